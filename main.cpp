@@ -33,5 +33,6 @@ int main()
         std::cout << "cmmdc=" << c << std::endl;
         std::cout << "cmmmc=" << m;
     }
-    return 0;
+    // A full disk or a closed stdout must not pass for an answer written.
+    return std::cout.flush() ? 0 : 1;
 }

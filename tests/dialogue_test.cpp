@@ -82,7 +82,7 @@ TEST(Dialogue, WritesExactlyTheExpectedBytes)
         SCOPED_TRACE(testing::Message() << "input: " << testing::PrintToString(std::string(d.input)));
         const Child::Result r = run_cmmdc(d.input);
         EXPECT_FALSE(r.timed_out);
-        EXPECT_EQ(r.out, d.output);
+        EXPECT_EQ(r.out, native(d.output));
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(r.signal, 0);
         EXPECT_EQ(r.exit_code, 0);
@@ -107,7 +107,7 @@ TEST(Dialogue, ReadsThatStoreNothingUseNoUninitialisedValue)
         const Child::Result r =
             run_cmmdc(d.input, {valgrind, "-q", "--error-exitcode=99", "--track-origins=yes"});
         EXPECT_FALSE(r.timed_out);
-        EXPECT_EQ(r.out, d.output);
+        EXPECT_EQ(r.out, native(d.output));
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(r.exit_code, 0);
     }
@@ -123,9 +123,35 @@ TEST(Dialogue, EachPromptReachesAPipeBeforeTheProgramWaits)
     ASSERT_EQ(child.read_out(4, seconds(5)), "a=b=");
     child.write("18\n");
     const Child::Result r = child.finish();
-    EXPECT_EQ(r.out, "a=b=cmmdc=6\ncmmmc=36");
+    EXPECT_EQ(r.out, native("a=b=cmmdc=6\ncmmmc=36"));
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.exit_code, 0);
+}
+
+// A full disk or a closed standard output must not look like an answer
+// written; whatever the input, including none at all.
+void expect_failure_reported(Stdout where)
+{
+    for (const char* input : {"12 18", "0 0", ""}) {
+        SCOPED_TRACE(testing::Message() << "input: " << testing::PrintToString(std::string(input)));
+        const Child::Result r = run_cmmdc(input, {}, where);
+        EXPECT_FALSE(r.timed_out);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.signal, 0);
+        EXPECT_EQ(r.exit_code, 1);
+    }
+}
+
+TEST(Dialogue, ClosedStandardOutputExitsOne)
+{
+    expect_failure_reported(Stdout::closed);
+}
+
+TEST(Dialogue, StandardOutputOnAFullDeviceExitsOne)
+{
+    if (!Child::has_full_device())
+        GTEST_SKIP() << "this system has no full device";
+    expect_failure_reported(Stdout::full_device);
 }
 
 }  // namespace

@@ -44,12 +44,12 @@ TEST(Sweep, EveryPairOfBoundaryValuesGivesTheTrueDivisorAndMultiple)
             EXPECT_EQ(r.err, "");
 
             if (x == 0 && y == 0) {
-                EXPECT_EQ(r.out, "a=b=Nu se poate calcula cmmmccmmdc=0");
+                EXPECT_EQ(r.out, native("a=b=Nu se poate calcula cmmmccmmdc=0"));
                 continue;
             }
             const std::string_view out = r.out;
             const std::string_view head = "a=b=cmmdc=";
-            const std::string_view middle = "\ncmmmc=";
+            const std::string middle = native("\ncmmmc=");
             const auto split = out.find(middle);
             ASSERT_TRUE(out.substr(0, head.size()) == head && split != out.npos) << r.out;
             const auto c = canonical_number(out.substr(head.size(), split - head.size()));
@@ -61,9 +61,12 @@ TEST(Sweep, EveryPairOfBoundaryValuesGivesTheTrueDivisorAndMultiple)
             if (y == 0) {
                 EXPECT_EQ(*c, x);  // taken as read, sign included
             }
-            std::int64_t product = 0;
-            EXPECT_FALSE(__builtin_mul_overflow(*c, *m, &product)) << r.out;
-            EXPECT_EQ(product, wide_x * wide_y);
+            // Exact in 64 bits, since |x*y| <= 2^62: c divides the product
+            // and the multiple is the product divided by c.
+            ASSERT_NE(*c, 0) << r.out;
+            const std::int64_t product = wide_x * wide_y;
+            EXPECT_EQ(product % *c, 0) << r.out;
+            EXPECT_EQ(*m, product / *c) << r.out;
         }
     }
 }

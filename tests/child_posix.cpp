@@ -15,11 +15,15 @@
 
 extern char** environ;
 
+const std::string_view line_end = "\n";
+
 namespace {
 
-[[noreturn]] void fail(const char* what)
+const char full_device_path[] = "/dev/full";
+
+[[noreturn]] void fail(const std::string& what)
 {
-    throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
+    throw std::runtime_error(what + ": " + std::strerror(errno));
 }
 
 void make_pipe(int fds[2])
@@ -32,23 +36,55 @@ void make_pipe(int fds[2])
         fcntl(fds[i], F_SETFD, FD_CLOEXEC);
 }
 
+void close_fd(int& fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+}
+
 }  // namespace
 
-Child::Child(const std::vector<std::string>& launcher)
+struct Child::Impl {
+    pid_t pid = -1;
+    int in = -1;
+    int out = -1;
+    int err = -1;
+    Result result;
+
+    bool pump(std::chrono::steady_clock::time_point deadline);
+};
+
+bool Child::has_full_device()
+{
+    return access(full_device_path, W_OK) == 0;
+}
+
+Child::Child(const std::vector<std::string>& launcher, Stdout where) : impl_(new Impl)
 {
     // A child that ends without reading all its input must not kill the test.
     static const bool sigpipe_ignored = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
     (void)sigpipe_ignored;
 
-    int in[2], out[2], err[2];
+    int in[2], out[2] = {-1, -1}, err[2];
     make_pipe(in);
-    make_pipe(out);
     make_pipe(err);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    switch (where) {
+    case Stdout::pipe:
+        make_pipe(out);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        break;
+    case Stdout::closed:
+        posix_spawn_file_actions_addclose(&actions, 1);
+        break;
+    case Stdout::full_device:
+        posix_spawn_file_actions_addopen(&actions, 1, full_device_path, O_WRONLY, 0);
+        break;
+    }
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
 
     std::vector<std::string> args = launcher;
@@ -57,43 +93,36 @@ Child::Child(const std::vector<std::string>& launcher)
     for (std::string& arg : args)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
-    const int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+    const int rc = posix_spawn(&impl_->pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(in[0]);
-    ::close(out[1]);
+    close_fd(out[1]);
     ::close(err[1]);
-    in_ = in[1];
-    out_ = out[0];
-    err_ = err[0];
+    impl_->in = in[1];
+    impl_->out = out[0];
+    impl_->err = err[0];
     if (rc != 0) {
-        pid_ = -1;
+        impl_->pid = -1;
         errno = rc;
-        fail(("posix_spawn " + args[0]).c_str());
+        fail("posix_spawn " + args[0]);
     }
 }
 
 Child::~Child()
 {
-    close_fd(in_);
-    close_fd(out_);
-    close_fd(err_);
-    if (pid_ > 0) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
+    close_fd(impl_->in);
+    close_fd(impl_->out);
+    close_fd(impl_->err);
+    if (impl_->pid > 0) {
+        kill(impl_->pid, SIGKILL);
+        waitpid(impl_->pid, nullptr, 0);
     }
-}
-
-void Child::close_fd(int& fd)
-{
-    if (fd >= 0)
-        ::close(fd);
-    fd = -1;
 }
 
 void Child::write(std::string_view text)
 {
-    while (!text.empty() && in_ >= 0) {
-        const ssize_t n = ::write(in_, text.data(), text.size());
+    while (!text.empty() && impl_->in >= 0) {
+        const ssize_t n = ::write(impl_->in, text.data(), text.size());
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -104,9 +133,9 @@ void Child::write(std::string_view text)
 
 // Waits for either output pipe until the deadline and moves what arrives
 // into the result; returns false once the deadline has passed.
-bool Child::pump(std::chrono::steady_clock::time_point deadline)
+bool Child::Impl::pump(std::chrono::steady_clock::time_point deadline)
 {
-    pollfd fds[2] = {{out_, POLLIN, 0}, {err_, POLLIN, 0}};
+    pollfd fds[2] = {{out, POLLIN, 0}, {err, POLLIN, 0}};
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0)
@@ -114,8 +143,8 @@ bool Child::pump(std::chrono::steady_clock::time_point deadline)
     const int ready = poll(fds, 2, static_cast<int>(left.count()));
     if (ready < 0 && errno != EINTR)
         fail("poll");
-    int* fd[2] = {&out_, &err_};
-    std::string* sink[2] = {&result_.out, &result_.err};
+    int* fd[2] = {&out, &err};
+    std::string* sink[2] = {&result.out, &result.err};
     for (int i = 0; i < 2 && ready > 0; ++i) {
         if (*fd[i] < 0 || fds[i].revents == 0)
             continue;
@@ -132,35 +161,29 @@ bool Child::pump(std::chrono::steady_clock::time_point deadline)
 std::string Child::read_out(std::size_t size, std::chrono::milliseconds timeout)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (result_.out.size() < size && out_ >= 0 && pump(deadline)) {
+    while (impl_->result.out.size() < size && impl_->out >= 0 && impl_->pump(deadline)) {
     }
-    return result_.out;
+    return impl_->result.out;
 }
 
 Child::Result Child::finish(std::chrono::milliseconds timeout)
 {
-    close_fd(in_);
+    Impl& c = *impl_;
+    close_fd(c.in);
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while ((out_ >= 0 || err_ >= 0) && pump(deadline)) {
+    while ((c.out >= 0 || c.err >= 0) && c.pump(deadline)) {
     }
-    if (out_ >= 0 || err_ >= 0) {
-        result_.timed_out = true;
-        kill(pid_, SIGKILL);
+    if (c.out >= 0 || c.err >= 0) {
+        c.result.timed_out = true;
+        kill(c.pid, SIGKILL);
     }
     int status = 0;
-    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    while (waitpid(c.pid, &status, 0) < 0 && errno == EINTR) {
     }
-    pid_ = -1;
+    c.pid = -1;
     if (WIFEXITED(status))
-        result_.exit_code = WEXITSTATUS(status);
+        c.result.exit_code = WEXITSTATUS(status);
     else if (WIFSIGNALED(status))
-        result_.signal = WTERMSIG(status);
-    return result_;
-}
-
-Child::Result run_cmmdc(std::string_view input, const std::vector<std::string>& launcher)
-{
-    Child child(launcher);
-    child.write(input);
-    return child.finish();
+        c.result.signal = WTERMSIG(status);
+    return c.result;
 }
