@@ -1,6 +1,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,6 +11,11 @@
 // What the program's "\n" reaches a pipe as: on Windows standard output is
 // in text mode and writes "\r\n".
 extern const std::string_view line_end;
+
+// How a child ends that writes to a pipe nobody reads any more: the signal
+// that kills it on POSIX, or 0 where there is no such signal (Windows) and
+// the write just fails.
+extern const int broken_pipe_signal;
 
 // `text` with each "\n" as the platform writes it, for comparing exact bytes.
 inline std::string native(std::string_view text)
@@ -25,45 +32,68 @@ inline std::string native(std::string_view text)
 
 // Where the child's standard output goes.
 enum class Stdout {
-    pipe,         // to the test, which reads it
-    closed,       // nowhere: the descriptor or handle is not open
-    full_device,  // to a device on which every write fails for lack of space
+    pipe,          // to the test, which reads it
+    reader_gone,   // to a pipe whose reading end is closed before the start
+    closed,        // nowhere: the descriptor or handle is not open
+    full_device,   // to a device on which every write fails for lack of space
+    limited_file,  // to a new regular file that may not grow past a limit
 };
 
-// The built cmmdc as a child process, standard input and standard error on
-// pipes. Every wait is bounded, so a program that hangs or never flushes
-// fails a test instead of stalling the suite.
+// A child process, standard input and standard error on pipes, started as a
+// shell would start it: no other descriptor or handle of the test reaches
+// it, and on POSIX it starts with default signal handling and no signal
+// blocked. Every wait is bounded by a deadline, after which the child is
+// killed, and what is captured is bounded too, so a program that hangs,
+// never reads or floods its output fails a test instead of stalling or
+// swamping the suite.
 class Child {
 public:
+    // The most bytes kept of standard output and standard error together.
+    static constexpr std::size_t capture_limit = std::size_t{1} << 20;
+
     struct Result {
+        // Standard output (for Stdout::limited_file, what the file holds)
+        // and standard error.
         std::string out;
         std::string err;
         // The exit status; -1 if a signal ended the child. On Windows a
         // crash's status is its exception code, which is never 0 or 1.
         int exit_code = -1;
-        int signal = 0;  // the signal that ended it, if one did (POSIX only)
-        bool timed_out = false;
+        int signal = 0;          // the signal that ended it, if one did (POSIX only)
+        bool timed_out = false;  // a deadline passed and the child was killed
+        bool truncated = false;  // it wrote more than capture_limit and was killed
     };
 
-    // Whether this system has a device for Stdout::full_device.
-    static bool has_full_device();
+    // Whether this system can start a child with standard output `where`.
+    static bool supports(Stdout where);
 
-    // `launcher`, if given, is a command that the program runs under.
-    explicit Child(const std::vector<std::string>& launcher = {}, Stdout out = Stdout::pipe);
+    // Starts `command` (the program's path, then its arguments). For
+    // Stdout::limited_file, `file_limit` is the most bytes the file may
+    // hold; the child's writes past it fail (on POSIX with EFBIG, not a
+    // signal). Throws std::runtime_error naming the program if it cannot
+    // be started, and leaks nothing then.
+    explicit Child(const std::vector<std::string>& command, Stdout where = Stdout::pipe,
+                   std::uint64_t file_limit = 0);
     ~Child();
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
 
-    // Writes to the child's standard input; a child that has stopped
-    // reading is not an error.
-    void write(std::string_view text);
+    // Writes to the child's standard input, collecting its output
+    // meanwhile. A child that has stopped reading is not an error; one that
+    // has not taken it all within `timeout` is killed and its result marked
+    // timed out.
+    void write(std::string_view text, std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
     // Reads standard output until `size` bytes have arrived in all, or the
     // child closes it, or `timeout` passes; returns everything read so far.
     std::string read_out(std::size_t size, std::chrono::milliseconds timeout);
 
+    // Closes the test's end of the standard output pipe, as a reader that
+    // goes away does: the child's next write to it finds nobody there.
+    void close_out();
+
     // Closes standard input, collects both outputs until the child closes
-    // them and waits for it to end.
+    // them and waits for it to end, all within `timeout`.
     Result finish(std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
 private:
@@ -71,12 +101,20 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// One whole dialogue: `input` written at once, then standard input closed.
-inline Child::Result run_cmmdc(std::string_view input,
-                               const std::vector<std::string>& launcher = {},
-                               Stdout out = Stdout::pipe)
+// How many descriptors (POSIX) or handles (Windows) this process has open.
+std::size_t open_handle_count();
+
+// The command that runs the built cmmdc, under `launcher` if one is given.
+inline std::vector<std::string> cmmdc_command(std::vector<std::string> launcher = {})
 {
-    Child child(launcher, out);
+    launcher.emplace_back(CMMDC_EXE);
+    return launcher;
+}
+
+// One whole dialogue: `input` written at once, then standard input closed.
+inline Child::Result run_cmmdc(std::string_view input, const std::vector<std::string>& launcher = {})
+{
+    Child child(cmmdc_command(launcher));
     child.write(input);
     return child.finish();
 }

@@ -1,6 +1,8 @@
 #include "child.h"
 
 #include <chrono>
+#include <cstdint>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -116,7 +118,7 @@ TEST(Dialogue, ReadsThatStoreNothingUseNoUninitialisedValue)
 TEST(Dialogue, EachPromptReachesAPipeBeforeTheProgramWaits)
 {
     using std::chrono::seconds;
-    Child child;
+    Child child(cmmdc_command());
     // Nothing has been written yet: the prompt must already be out.
     ASSERT_EQ(child.read_out(2, seconds(5)), "a=");
     child.write("12\n");
@@ -128,30 +130,95 @@ TEST(Dialogue, EachPromptReachesAPipeBeforeTheProgramWaits)
     EXPECT_EQ(r.exit_code, 0);
 }
 
-// A full disk or a closed standard output must not look like an answer
-// written; whatever the input, including none at all.
-void expect_failure_reported(Stdout where)
+// Writing to a pipe nobody reads ends a program by SIGPIPE on POSIX, as it
+// does from a shell; on Windows the write fails and must be reported.
+void expect_broken_pipe_noticed(const Child::Result& r)
 {
-    for (const char* input : {"12 18", "0 0", ""}) {
-        SCOPED_TRACE(testing::Message() << "input: " << testing::PrintToString(std::string(input)));
-        const Child::Result r = run_cmmdc(input, {}, where);
-        EXPECT_FALSE(r.timed_out);
-        EXPECT_EQ(r.err, "");
+    if (broken_pipe_signal != 0) {
+        EXPECT_EQ(r.signal, broken_pipe_signal);
+    } else {
         EXPECT_EQ(r.signal, 0);
         EXPECT_EQ(r.exit_code, 1);
     }
 }
 
-TEST(Dialogue, ClosedStandardOutputExitsOne)
+// Output that cannot be written must not look like an answer written,
+// whatever the input, including none at all. Nothing is said about it.
+struct OutputFailure {
+    Stdout where;
+    const char* input;
+    std::uint64_t file_limit;  // for Stdout::limited_file
+    const char* kept;          // what reaches the file before it is full
+};
+
+const OutputFailure output_failures[] = {
+    {Stdout::closed, "12 18", 0, ""},
+    {Stdout::closed, "0 0", 0, ""},
+    {Stdout::closed, "", 0, ""},
+    {Stdout::full_device, "12 18", 0, ""},
+    {Stdout::full_device, "0 0", 0, ""},
+    {Stdout::full_device, "", 0, ""},
+    // As in `cmmdc | head -c 0`: the reader is gone before the first prompt.
+    {Stdout::reader_gone, "12 18", 0, ""},
+    // Only the end fails, after writes that went through: an exit status
+    // taken without flushing the last line first would say 0.
+    {Stdout::limited_file, "12 18", 11, "a=b=cmmdc=6"},
+    {Stdout::limited_file, "12 18", 12, "a=b=cmmdc=6\n"},
+    {Stdout::limited_file, "0 0", 10, "a=b=Nu se "},
+    {Stdout::limited_file, "", 20, "a=b=Nu se poate calc"},
+};
+
+void PrintTo(const OutputFailure& f, std::ostream* os)
 {
-    expect_failure_reported(Stdout::closed);
+    *os << testing::PrintToString(std::string(f.input));
+    if (f.where == Stdout::limited_file)
+        *os << " into at most " << f.file_limit << " bytes";
 }
 
-TEST(Dialogue, StandardOutputOnAFullDeviceExitsOne)
+class OutputFailureTest : public testing::TestWithParam<OutputFailure> {
+};
+
+TEST_P(OutputFailureTest, IsReportedByTheExitStatus)
 {
-    if (!Child::has_full_device())
-        GTEST_SKIP() << "this system has no full device";
-    expect_failure_reported(Stdout::full_device);
+    const OutputFailure& f = GetParam();
+    if (!Child::supports(f.where))
+        GTEST_SKIP() << "this system cannot start a program with such an output";
+    Child child(cmmdc_command(), f.where, f.file_limit);
+    child.write(f.input);
+    const Child::Result r = child.finish();
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.out, native(f.kept));
+    EXPECT_EQ(r.err, "");
+    if (f.where == Stdout::reader_gone) {
+        expect_broken_pipe_noticed(r);
+    } else {
+        EXPECT_EQ(r.signal, 0);
+        EXPECT_EQ(r.exit_code, 1);
+    }
+}
+
+std::string describe(const testing::TestParamInfo<OutputFailure>& info)
+{
+    static const char* const names[] = {"pipe", "reader_gone", "closed", "full_device", "limited_file"};
+    return names[static_cast<int>(info.param.where)] + std::to_string(info.index);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogue, OutputFailureTest, testing::ValuesIn(output_failures), describe);
+
+// The reader goes away while the program waits for the second number, so
+// only the answer's write can fail, and only the final flush sends it.
+TEST(Dialogue, AReaderThatLeavesBeforeTheAnswerIsNoticed)
+{
+    using std::chrono::seconds;
+    Child child(cmmdc_command());
+    child.write("0\n");
+    ASSERT_EQ(child.read_out(4, seconds(5)), "a=b=");
+    child.close_out();
+    child.write("0\n");
+    const Child::Result r = child.finish();
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.err, "");
+    expect_broken_pipe_noticed(r);
 }
 
 }  // namespace

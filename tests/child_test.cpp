@@ -1,0 +1,69 @@
+#include "child.h"
+
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using std::chrono::seconds;
+
+struct Misbehaviour {
+    const char* how;  // what the child does, see misbehaving_child.cpp
+    std::size_t input_size;
+    std::chrono::milliseconds deadline;  // for writing, then for finishing
+    bool timed_out;
+    bool truncated;
+};
+
+const Misbehaviour misbehaviours[] = {
+    // Closes both outputs and lingers: the wait for its exit is bounded too.
+    {"hide", 0, seconds(1), true, false},
+    // Never reads: writing its input gives up at the deadline.
+    {"deaf", std::size_t{1} << 20, seconds(1), true, false},
+    // Always has a little more to say: the deadline is looked at every turn.
+    {"trickle", 0, seconds(1), true, false},
+    // Writes as fast as it can: the capture stops at its limit. The deadline
+    // only has to be out of the way.
+    {"flood", 0, seconds(60), false, true},
+};
+
+TEST(Child, EveryWaitEndsAtItsDeadlineAndCaptureAtItsLimit)
+{
+    for (const Misbehaviour& m : misbehaviours) {
+        SCOPED_TRACE(m.how);
+        Child child({CMMDC_MISBEHAVING_CHILD, m.how});
+        child.write(std::string(m.input_size, '1'), m.deadline);
+        const Child::Result r = child.finish(m.deadline);
+        EXPECT_EQ(r.timed_out, m.timed_out);
+        EXPECT_EQ(r.truncated, m.truncated);
+        EXPECT_LE(r.out.size() + r.err.size(), Child::capture_limit);
+        if (m.truncated) {
+            EXPECT_EQ(r.out.size() + r.err.size(), Child::capture_limit);
+        }
+    }
+}
+
+TEST(Child, AFailedStartThrowsAnErrorNamingTheProgramAndLeaksNothing)
+{
+    const std::string missing = std::string(CMMDC_EXE) + "-missing";
+    const auto start = [&] {
+        try {
+            Child child({missing});
+        } catch (const std::runtime_error& e) {
+            return std::string(e.what());
+        }
+        return std::string("started");
+    };
+    const std::string error = start();
+    EXPECT_NE(error.find(missing), std::string::npos) << error;
+    const std::size_t before = open_handle_count();
+    for (int i = 0; i < 50; ++i)
+        start();
+    EXPECT_EQ(open_handle_count(), before);
+}
+
+}  // namespace

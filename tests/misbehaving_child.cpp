@@ -1,0 +1,38 @@
+// A child that misbehaves on purpose, in one of the ways a program under
+// test could stall or swamp the suite, for the tests of the test harness.
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+int main(int argc, char** argv)
+{
+    using namespace std::chrono_literals;
+    const char* how = argc > 1 ? argv[1] : "";
+    if (std::strcmp(how, "flood") == 0) {
+        // Standard output as fast as it takes it, without end.
+        static const char block[4096] = {'x'};
+        while (std::fwrite(block, 1, sizeof block, stdout) == sizeof block) {
+        }
+        return 1;
+    }
+    if (std::strcmp(how, "trickle") == 0) {
+        // A little at a time, for far longer than any test waits.
+        for (int i = 0; i < 10000; ++i) {
+            std::fputs(".", stdout);
+            std::fflush(stdout);
+            std::this_thread::sleep_for(5ms);
+        }
+        return 0;
+    }
+    if (std::strcmp(how, "hide") == 0) {
+        // Both outputs closed, as if done, yet still running.
+        std::fclose(stdout);
+        std::fclose(stderr);
+    } else if (std::strcmp(how, "deaf") != 0) {
+        // "deaf" never reads its input.
+        return 2;
+    }
+    std::this_thread::sleep_for(60s);
+    return 0;
+}
