@@ -1,8 +1,11 @@
 #include "child.h"
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 // MinGW's libstdc++ already defines it.
@@ -12,38 +15,176 @@
 #include <windows.h>
 
 const std::string_view line_end = "\r\n";
+const int broken_pipe_signal = 0;
 
 namespace {
 
-[[noreturn]] void fail(const std::string& what)
+using Clock = std::chrono::steady_clock;
+
+std::string system_message(DWORD error)
 {
-    throw std::runtime_error(what + ": error " + std::to_string(GetLastError()));
+    char* text = nullptr;
+    const DWORD size = FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string message(text != nullptr ? text : "", size);
+    LocalFree(text);
+    while (!message.empty() && std::strchr("\r\n. ", message.back()) != nullptr)
+        message.pop_back();
+    return (message.empty() ? "error" : message) + " (" + std::to_string(error) + ")";
 }
 
-void close_handle(HANDLE& h)
+[[noreturn]] void fail(const std::string& what, DWORD error)
 {
-    if (h != nullptr)
-        CloseHandle(h);
-    h = nullptr;
+    throw std::runtime_error(what + ": " + system_message(error));
 }
 
-struct Pipe {
-    HANDLE read = nullptr;
-    HANDLE write = nullptr;
+// A handle that closes itself, so that a throw anywhere leaks nothing.
+class Handle {
+public:
+    Handle() = default;
+    explicit Handle(HANDLE h) : h_(h == INVALID_HANDLE_VALUE ? nullptr : h) {}
+    Handle(Handle&& other) noexcept : h_(std::exchange(other.h_, nullptr)) {}
+    Handle& operator=(Handle&& other) noexcept
+    {
+        reset(std::exchange(other.h_, nullptr));
+        return *this;
+    }
+    ~Handle() { reset(); }
+    HANDLE get() const { return h_; }
+    explicit operator bool() const { return h_ != nullptr; }
+    void reset(HANDLE h = nullptr)
+    {
+        if (h_ != nullptr)
+            CloseHandle(h_);
+        h_ = h;
+    }
+
+private:
+    HANDLE h_ = nullptr;
 };
 
-// Only the child's end may be inherited; ours stays in this process, or
-// the child would never see end of input. The buffer holds any input a
-// test writes, so writing it never waits on the child.
-Pipe make_pipe(bool child_reads)
+// The test's end of one pipe to the child, opened for overlapped I/O so that
+// every wait on it can end at a deadline. At most one read or write is in
+// flight at a time, into or out of `buffer`.
+struct Stream {
+    Handle pipe;
+    Handle done;  // set when the operation in flight completes
+    OVERLAPPED overlapped{};
+    bool busy = false;
+    char buffer[1 << 16];
+
+    Stream() = default;
+    Stream(const Stream&) = delete;
+    Stream& operator=(const Stream&) = delete;
+    ~Stream() { close(); }
+
+    explicit operator bool() const { return bool(pipe); }
+
+    void close()
+    {
+        // The system writes into `buffer` and `overlapped` until the
+        // operation is over, so it has to be over before they go.
+        if (busy) {
+            CancelIoEx(pipe.get(), &overlapped);
+            DWORD n = 0;
+            GetOverlappedResult(pipe.get(), &overlapped, &n, TRUE);
+            busy = false;
+        }
+        pipe.reset();
+    }
+
+    void start_read()
+    {
+        if (pipe && !busy)
+            started(ReadFile(pipe.get(), buffer, sizeof buffer, nullptr, &overlapped));
+    }
+
+    void start_write(std::string_view data)
+    {
+        if (!pipe || busy)
+            return;
+        const DWORD size = static_cast<DWORD>(std::min(data.size(), sizeof buffer));
+        std::memcpy(buffer, data.data(), size);
+        started(WriteFile(pipe.get(), buffer, size, nullptr, &overlapped));
+    }
+
+    // The bytes the operation in flight moved, once it is over; an error
+    // means the child has closed its end, and closes ours.
+    std::optional<DWORD> completed()
+    {
+        DWORD n = 0;
+        if (GetOverlappedResult(pipe.get(), &overlapped, &n, FALSE)) {
+            busy = false;
+            return n;
+        }
+        if (GetLastError() == ERROR_IO_INCOMPLETE)
+            return std::nullopt;
+        busy = false;
+        pipe.reset();
+        return 0;
+    }
+
+private:
+    void started(BOOL finished)
+    {
+        if (finished || GetLastError() == ERROR_IO_PENDING)
+            busy = true;  // a finished one is collected like a pending one
+        else
+            pipe.reset();  // the child has closed its end
+    }
+};
+
+// Makes a pipe: our end in `ours`, and the child's end, returned, which
+// only a child started with it in its handle list inherits.
+Handle open_pipe(Stream& ours, bool child_reads)
 {
+    static unsigned serial = 0;
+    const std::wstring name = L"\\\\.\\pipe\\cmmdc-tests-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                              std::to_wstring(serial++);
+    ours.pipe = Handle(CreateNamedPipeW(
+        name.c_str(),
+        (child_reads ? PIPE_ACCESS_OUTBOUND : PIPE_ACCESS_INBOUND) | FILE_FLAG_OVERLAPPED |
+            FILE_FLAG_FIRST_PIPE_INSTANCE,
+        PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT, 1, 1 << 16, 1 << 16, 0, nullptr));
+    if (!ours.pipe)
+        fail("CreateNamedPipeW", GetLastError());
+    ours.done = Handle(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    if (!ours.done)
+        fail("CreateEventW", GetLastError());
+    ours.overlapped.hEvent = ours.done.get();
+
     SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
-    Pipe p;
-    if (!CreatePipe(&p.read, &p.write, &inheritable, 1 << 16))
-        fail("CreatePipe");
-    SetHandleInformation(child_reads ? p.write : p.read, HANDLE_FLAG_INHERIT, 0);
-    return p;
+    Handle theirs(CreateFileW(name.c_str(),
+                              child_reads ? GENERIC_READ | FILE_WRITE_ATTRIBUTES
+                                          : GENERIC_WRITE | FILE_READ_ATTRIBUTES,
+                              0, &inheritable, OPEN_EXISTING, 0, nullptr));
+    if (!theirs)
+        fail("CreateFileW", GetLastError());
+    return theirs;
 }
+
+class AttributeList {
+public:
+    explicit AttributeList(DWORD count)
+    {
+        SIZE_T size = 0;
+        InitializeProcThreadAttributeList(nullptr, count, 0, &size);
+        storage_.resize(size);
+        if (!InitializeProcThreadAttributeList(get(), count, 0, &size))
+            fail("InitializeProcThreadAttributeList", GetLastError());
+    }
+    ~AttributeList() { DeleteProcThreadAttributeList(get()); }
+    AttributeList(const AttributeList&) = delete;
+    AttributeList& operator=(const AttributeList&) = delete;
+    LPPROC_THREAD_ATTRIBUTE_LIST get()
+    {
+        return reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(storage_.data());
+    }
+
+private:
+    std::vector<unsigned char> storage_;
+};
 
 std::wstring widen(const std::string& text)
 {
@@ -72,179 +213,254 @@ std::wstring quote(const std::wstring& arg)
     return quoted;
 }
 
-DWORD milliseconds_until(std::chrono::steady_clock::time_point deadline)
+DWORD milliseconds_until(Clock::time_point deadline)
 {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    return static_cast<DWORD>(std::max<long long>(left.count(), 0));
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return static_cast<DWORD>(std::clamp<long long>(left, 0, 60 * 60 * 1000));
 }
 
 }  // namespace
 
 struct Child::Impl {
-    HANDLE process = nullptr;
-    HANDLE in = nullptr;
-    HANDLE out = nullptr;
-    HANDLE err = nullptr;
+    Handle process;
+    Stream in;
+    Stream out;
+    Stream err;
     Result result;
 
-    bool pump(std::chrono::steady_clock::time_point deadline);
+    ~Impl() { end_child(); }
+
+    void end_child();
+    bool turn(Clock::time_point deadline, std::string_view* input);
+    void keep(std::string& into, const char* data, DWORD size);
 };
 
-bool Child::has_full_device()
+// Terminates the child if it still runs, and collects its exit code.
+void Child::Impl::end_child()
 {
-    return false;
+    if (!process)
+        return;
+    if (WaitForSingleObject(process.get(), 0) != WAIT_OBJECT_0) {
+        TerminateProcess(process.get(), 1);
+        WaitForSingleObject(process.get(), 10000);
+    }
+    DWORD code = 0;
+    if (GetExitCodeProcess(process.get(), &code))
+        result.exit_code = static_cast<int>(code);
+    process.reset();
 }
 
-Child::Child(const std::vector<std::string>& launcher, Stdout where) : impl_(new Impl)
+// One turn: waits, until the deadline at the latest, for output to read and,
+// given `input`, for room to write it, and moves what it can. Returns false
+// once the deadline has passed.
+bool Child::Impl::turn(Clock::time_point deadline, std::string_view* input)
 {
-    if (where == Stdout::full_device)
-        throw std::logic_error("Windows has no full device");
+    const DWORD left = milliseconds_until(deadline);
+    if (left == 0)
+        return false;
+    out.start_read();
+    err.start_read();
+    if (input != nullptr && !input->empty())
+        in.start_write(*input);
+    Stream* busy[3];
+    HANDLE events[3];
+    DWORD count = 0;
+    for (Stream* s : {&in, &out, &err}) {
+        if (s->busy) {
+            busy[count] = s;
+            events[count++] = s->done.get();
+        }
+    }
+    if (count == 0)
+        return true;  // every pipe that was to be used has closed
+    const DWORD waited = WaitForMultipleObjects(count, events, FALSE, left);
+    if (waited == WAIT_TIMEOUT)
+        return false;
+    if (waited == WAIT_FAILED)
+        fail("WaitForMultipleObjects", GetLastError());
+    for (DWORD i = 0; i < count; ++i) {
+        Stream& s = *busy[i];
+        if (!s.busy)
+            continue;  // closed meanwhile, at the capture limit
+        const std::optional<DWORD> n = s.completed();
+        if (!n)
+            continue;
+        if (&s == &in)
+            input->remove_prefix(*n);
+        else
+            keep(&s == &out ? result.out : result.err, s.buffer, *n);
+    }
+    return true;
+}
 
-    Pipe in = make_pipe(true), out, err = make_pipe(false);
-    if (where == Stdout::pipe)
-        out = make_pipe(false);
+void Child::Impl::keep(std::string& into, const char* data, DWORD size)
+{
+    const std::size_t room = capture_limit - result.out.size() - result.err.size();
+    into.append(data, std::min<std::size_t>(room, size));
+    if (size > room) {
+        result.truncated = true;
+        end_child();
+        out.close();
+        err.close();
+    }
+}
+
+bool Child::supports(Stdout where)
+{
+    return where != Stdout::full_device && where != Stdout::limited_file;
+}
+
+Child::Child(const std::vector<std::string>& command, Stdout where, std::uint64_t)
+    : impl_(std::make_unique<Impl>())
+{
+    if (command.empty())
+        throw std::invalid_argument("Child: no program to start");
+    if (!supports(where))
+        throw std::logic_error("Child: Windows has no such standard output");
+    Impl& c = *impl_;
+    const Handle in = open_pipe(c.in, true);
+    const Handle err = open_pipe(c.err, false);
+    Handle out;
+    if (where != Stdout::closed)
+        out = open_pipe(c.out, false);
+    if (where == Stdout::reader_gone)
+        c.out.close();
 
     STARTUPINFOEXW startup{};
     startup.StartupInfo.cb = sizeof startup;
     startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
-    startup.StartupInfo.hStdInput = in.read;
-    startup.StartupInfo.hStdOutput = out.write;  // null when closed
-    startup.StartupInfo.hStdError = err.write;
+    startup.StartupInfo.hStdInput = in.get();
+    startup.StartupInfo.hStdOutput = out.get();  // null when closed
+    startup.StartupInfo.hStdError = err.get();
 
     // An explicit list, so that no other inheritable handle of this process
     // (another test's pipe, say) leaks into the child.
-    HANDLE inherited[3] = {in.read, err.write, out.write};
-    const std::size_t inherited_count = out.write != nullptr ? 3 : 2;
-    SIZE_T size = 0;
-    InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
-    std::vector<unsigned char> attributes(size);
-    auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributes.data());
-    if (!InitializeProcThreadAttributeList(list, 1, 0, &size) ||
-        !UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited,
+    HANDLE inherited[3] = {in.get(), err.get(), out.get()};
+    const std::size_t inherited_count = out ? 3 : 2;
+    AttributeList attributes(1);
+    if (!UpdateProcThreadAttribute(attributes.get(), 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited,
                                    inherited_count * sizeof(HANDLE), nullptr, nullptr))
-        fail("the inherited handle list");
-    startup.lpAttributeList = list;
+        fail("UpdateProcThreadAttribute", GetLastError());
+    startup.lpAttributeList = attributes.get();
 
-    std::vector<std::string> args = launcher;
-    args.emplace_back(CMMDC_EXE);
-    std::wstring command;
-    for (const std::string& arg : args)
-        command += (command.empty() ? L"" : L" ") + quote(widen(arg));
+    std::wstring line;
+    for (const std::string& arg : command)
+        line += (line.empty() ? L"" : L" ") + quote(widen(arg));
 
     // DETACHED_PROCESS: the child needs no console, and making one for each
     // child is slow. Wine now and then fails a start with an internal
     // error that does not recur, so a failed start is tried again.
     PROCESS_INFORMATION info{};
-    BOOL started = FALSE;
-    for (int attempt = 0; attempt < 3 && !started; ++attempt) {
-        started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE,
-                                 EXTENDED_STARTUPINFO_PRESENT | DETACHED_PROCESS, nullptr,
-                                 nullptr, &startup.StartupInfo, &info);
-        if (!started && GetLastError() != ERROR_INTERNAL_ERROR)
+    DWORD error = 0;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
+                           EXTENDED_STARTUPINFO_PRESENT | DETACHED_PROCESS, nullptr, nullptr,
+                           &startup.StartupInfo, &info)) {
+            error = 0;
+            break;
+        }
+        error = GetLastError();
+        if (error != ERROR_INTERNAL_ERROR)
             break;
     }
-    const DWORD error = GetLastError();
-    DeleteProcThreadAttributeList(list);
-    close_handle(in.read);
-    close_handle(out.write);
-    close_handle(err.write);
-    impl_->in = in.write;
-    impl_->out = out.read;
-    impl_->err = err.read;
-    if (!started) {
-        SetLastError(error);
-        fail("CreateProcessW " + args[0]);
-    }
+    if (error != 0)
+        fail("cannot start " + command[0], error);
     CloseHandle(info.hThread);
-    impl_->process = info.hProcess;
+    c.process = Handle(info.hProcess);
+    // The child's ends close with the locals.
 }
 
-Child::~Child()
+Child::~Child() = default;
+
+void Child::write(std::string_view text, std::chrono::milliseconds timeout)
 {
-    close_handle(impl_->in);
-    close_handle(impl_->out);
-    close_handle(impl_->err);
-    if (impl_->process != nullptr) {
-        TerminateProcess(impl_->process, 1);
-        WaitForSingleObject(impl_->process, 10000);
-        close_handle(impl_->process);
+    Impl& c = *impl_;
+    const auto deadline = Clock::now() + timeout;
+    while (!text.empty() && c.in && c.turn(deadline, &text)) {
     }
-}
-
-void Child::write(std::string_view text)
-{
-    while (!text.empty() && impl_->in != nullptr) {
-        DWORD n = 0;
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(text.size(), 1 << 16));
-        if (!WriteFile(impl_->in, text.data(), chunk, &n, nullptr))
-            return;  // the child has closed its input
-        text.remove_prefix(n);
-    }
-}
-
-// Anonymous pipes cannot be waited on, so this looks at both in turn and
-// sleeps briefly while neither has anything. Moves what arrives into the
-// result; returns false once the deadline has passed.
-bool Child::Impl::pump(std::chrono::steady_clock::time_point deadline)
-{
-    HANDLE* pipe[2] = {&out, &err};
-    std::string* sink[2] = {&result.out, &result.err};
-    for (;;) {
-        bool moved = false;
-        for (int i = 0; i < 2; ++i) {
-            if (*pipe[i] == nullptr)
-                continue;
-            DWORD available = 0;
-            if (!PeekNamedPipe(*pipe[i], nullptr, 0, nullptr, &available, nullptr)) {
-                close_handle(*pipe[i]);  // the child has closed its end
-                moved = true;
-                continue;
-            }
-            if (available == 0)
-                continue;
-            char buf[4096];
-            DWORD n = 0;
-            if (ReadFile(*pipe[i], buf, std::min<DWORD>(available, sizeof buf), &n, nullptr))
-                sink[i]->append(buf, n);
-            else
-                close_handle(*pipe[i]);
-            moved = true;
-        }
-        if (moved)
-            return true;
-        if (milliseconds_until(deadline) == 0)
-            return false;
-        Sleep(1);
+    if (!text.empty() && c.in) {
+        c.result.timed_out = true;
+        c.end_child();
+        c.in.close();
     }
 }
 
 std::string Child::read_out(std::size_t size, std::chrono::milliseconds timeout)
 {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (impl_->result.out.size() < size && impl_->out != nullptr && impl_->pump(deadline)) {
+    Impl& c = *impl_;
+    const auto deadline = Clock::now() + timeout;
+    while (c.result.out.size() < size && c.out && c.turn(deadline, nullptr)) {
     }
-    return impl_->result.out;
+    return c.result.out;
+}
+
+void Child::close_out()
+{
+    impl_->out.close();
 }
 
 Child::Result Child::finish(std::chrono::milliseconds timeout)
 {
     Impl& c = *impl_;
-    close_handle(c.in);
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while ((c.out != nullptr || c.err != nullptr) && c.pump(deadline)) {
+    c.in.close();
+    const auto deadline = Clock::now() + timeout;
+    while ((c.out || c.err) && c.turn(deadline, nullptr)) {
     }
-    if (c.out != nullptr || c.err != nullptr ||
-        // A child that has just closed its pipes is given a moment to end.
-        WaitForSingleObject(c.process, std::max<DWORD>(milliseconds_until(deadline), 1000)) !=
-            WAIT_OBJECT_0) {
+    // With both pipes closed the child is usually ending; one that closed
+    // them and goes on is given only what is left of the deadline.
+    if (c.process && (c.out || c.err ||
+                      WaitForSingleObject(c.process.get(), milliseconds_until(deadline)) != WAIT_OBJECT_0))
         c.result.timed_out = true;
-        TerminateProcess(c.process, 1);
-        WaitForSingleObject(c.process, 10000);
-    }
-    DWORD code = 0;
-    if (GetExitCodeProcess(c.process, &code))
-        c.result.exit_code = static_cast<int>(code);
-    close_handle(c.process);
+    c.end_child();
+    c.out.close();
+    c.err.close();
     return c.result;
+}
+
+// Wine does not count a process's handles (GetProcessHandleCount reports
+// 0, which no Windows process has), but it does list the system's.
+std::size_t handles_in_system_list()
+{
+    struct Entry {
+        PVOID object;
+        ULONG_PTR process_id;
+        ULONG_PTR handle;
+        ULONG access;
+        USHORT creator_back_trace;
+        USHORT object_type;
+        ULONG attributes;
+        ULONG reserved;
+    };
+    struct List {
+        ULONG_PTR count;
+        ULONG_PTR reserved;
+        Entry entries[1];
+    };
+    using Query = LONG(WINAPI*)(int, PVOID, ULONG, PULONG);
+    const int extended_handle_information = 64;
+    const LONG too_small = static_cast<LONG>(0xC0000004);
+    const auto query = reinterpret_cast<Query>(
+        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")));
+    if (query == nullptr)
+        fail("NtQuerySystemInformation", GetLastError());
+    std::vector<ULONG_PTR> buffer(1 << 14);
+    LONG status = 0;
+    while ((status = query(extended_handle_information, buffer.data(),
+                           static_cast<ULONG>(buffer.size() * sizeof buffer[0]), nullptr)) == too_small)
+        buffer.resize(buffer.size() * 2);
+    if (status != 0)
+        throw std::runtime_error("NtQuerySystemInformation: status " + std::to_string(status));
+    const auto* list = reinterpret_cast<const List*>(buffer.data());
+    std::size_t count = 0;
+    for (ULONG_PTR i = 0; i < list->count; ++i)
+        count += list->entries[i].process_id == GetCurrentProcessId();
+    return count;
+}
+
+std::size_t open_handle_count()
+{
+    DWORD count = 0;
+    if (!GetProcessHandleCount(GetCurrentProcess(), &count))
+        fail("GetProcessHandleCount", GetLastError());
+    return count != 0 ? count : handles_in_system_list();
 }
