@@ -25,7 +25,8 @@ int main()
     c = a;
 
     if (c == 0) {
-        std::cout << "Nu se poate calcula cmmmc" << "cmmdc=" << c;
+        std::cout << "Nu se poate calcula cmmmc"
+                  << "cmmdc=" << c;
     } else {
         // Divide first and in 64 bits: x / c is exact, and INT32_MIN / -1
         // fits there, so the product cannot overflow either.

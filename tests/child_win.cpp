@@ -24,9 +24,9 @@ using Clock = std::chrono::steady_clock;
 std::string system_message(DWORD error)
 {
     char* text = nullptr;
-    const DWORD size = FormatMessageA(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-        error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    const DWORD size = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                          FORMAT_MESSAGE_IGNORE_INSERTS,
+                                      nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
     std::string message(text != nullptr ? text : "", size);
     LocalFree(text);
     while (!message.empty() && std::strchr("\r\n. ", message.back()) != nullptr)
@@ -142,11 +142,11 @@ Handle open_pipe(Stream& ours, bool child_reads)
     static unsigned serial = 0;
     const std::wstring name = L"\\\\.\\pipe\\cmmdc-tests-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                               std::to_wstring(serial++);
-    ours.pipe = Handle(CreateNamedPipeW(
-        name.c_str(),
-        (child_reads ? PIPE_ACCESS_OUTBOUND : PIPE_ACCESS_INBOUND) | FILE_FLAG_OVERLAPPED |
-            FILE_FLAG_FIRST_PIPE_INSTANCE,
-        PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT, 1, 1 << 16, 1 << 16, 0, nullptr));
+    ours.pipe = Handle(CreateNamedPipeW(name.c_str(),
+                                        (child_reads ? PIPE_ACCESS_OUTBOUND : PIPE_ACCESS_INBOUND) |
+                                            FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
+                                        PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT, 1, 1 << 16, 1 << 16,
+                                        0, nullptr));
     if (!ours.pipe)
         fail("CreateNamedPipeW", GetLastError());
     ours.done = Handle(CreateEventW(nullptr, TRUE, FALSE, nullptr));
@@ -155,10 +155,10 @@ Handle open_pipe(Stream& ours, bool child_reads)
     ours.overlapped.hEvent = ours.done.get();
 
     SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
-    Handle theirs(CreateFileW(name.c_str(),
-                              child_reads ? GENERIC_READ | FILE_WRITE_ATTRIBUTES
-                                          : GENERIC_WRITE | FILE_READ_ATTRIBUTES,
-                              0, &inheritable, OPEN_EXISTING, 0, nullptr));
+    Handle theirs(
+        CreateFileW(name.c_str(),
+                    child_reads ? GENERIC_READ | FILE_WRITE_ATTRIBUTES : GENERIC_WRITE | FILE_READ_ATTRIBUTES,
+                    0, &inheritable, OPEN_EXISTING, 0, nullptr));
     if (!theirs)
         fail("CreateFileW", GetLastError());
     return theirs;
@@ -439,8 +439,8 @@ std::size_t handles_in_system_list()
     using Query = LONG(WINAPI*)(int, PVOID, ULONG, PULONG);
     const int extended_handle_information = 64;
     const LONG too_small = static_cast<LONG>(0xC0000004);
-    const auto query = reinterpret_cast<Query>(
-        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")));
+    const auto query = reinterpret_cast<Query>(reinterpret_cast<void (*)()>(
+        GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")));
     if (query == nullptr)
         fail("NtQuerySystemInformation", GetLastError());
     std::vector<ULONG_PTR> buffer(1 << 14);

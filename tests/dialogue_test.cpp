@@ -175,8 +175,7 @@ void PrintTo(const OutputFailure& f, std::ostream* os)
         *os << " into at most " << f.file_limit << " bytes";
 }
 
-class OutputFailureTest : public testing::TestWithParam<OutputFailure> {
-};
+class OutputFailureTest : public testing::TestWithParam<OutputFailure> {};
 
 TEST_P(OutputFailureTest, IsReportedByTheExitStatus)
 {

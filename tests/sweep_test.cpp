@@ -15,11 +15,13 @@ namespace {
 // Zero, units, small and squared-overflow neighbours, powers of two, the
 // consecutive Fibonacci numbers that make the remainder loop longest, and
 // the ends of the 32-bit range.
+// clang-format off
 const std::int32_t values[] = {
     0, 1, -1, 2, -2, 6, -6, 46340, 46341, -46341, 65536, 65537, -65536,
     1073741824, -1073741824, 1134903170, 1836311903, -1134903170, -1836311903,
     2147483646, 2147483647, -2147483647, -2147483647 - 1,
 };
+// clang-format on
 
 // A number exactly as the program must print it: plain decimal, a minus
 // only when negative, no leading zeros.
@@ -53,8 +55,7 @@ std::optional<Answer> parse_answer(std::string_view out)
 }
 
 // One test for each first number, against every second number.
-class Sweep : public testing::TestWithParam<std::int32_t> {
-};
+class Sweep : public testing::TestWithParam<std::int32_t> {};
 
 TEST_P(Sweep, GivesTheTrueDivisorAndMultipleWithEveryBoundaryValue)
 {
