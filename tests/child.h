@@ -40,12 +40,12 @@ enum class Stdout {
 };
 
 // A child process, standard input and standard error on pipes, started as a
-// shell would start it: no other descriptor or handle of the test reaches
-// it, and on POSIX it starts with default signal handling and no signal
-// blocked. Every wait is bounded by a deadline, after which the child is
-// killed, and what is captured is bounded too, so a program that hangs,
-// never reads or floods its output fails a test instead of stalling or
-// swamping the suite.
+// shell would start it: of what the helper opens, only the child's three
+// standard streams reach it, and on POSIX it starts with every signal at its
+// default and none blocked. Every wait ends at a deadline; write and finish
+// kill a child that misses theirs. What is captured is bounded too. So a
+// program that hangs, never reads or floods its output fails a test instead
+// of stalling or swamping the suite.
 class Child {
 public:
     // The most bytes kept of standard output and standard error together.

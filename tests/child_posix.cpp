@@ -113,16 +113,20 @@ struct FileActions {
 };
 
 // What a shell gives a program it starts: every signal handled by default
-// (this process ignores SIGPIPE) and none blocked.
+// and none blocked. This process ignores SIGPIPE, and may have been started
+// ignoring others (SIGINT, in the background). `keep_ignored`, if not 0,
+// is a signal the child is to go on ignoring.
 struct ShellLikeAttributes {
     posix_spawnattr_t attributes;
-    ShellLikeAttributes()
+    explicit ShellLikeAttributes(int keep_ignored)
     {
         posix_spawnattr_init(&attributes);
         sigset_t set;
         sigemptyset(&set);
         posix_spawnattr_setsigmask(&attributes, &set);
-        sigaddset(&set, SIGPIPE);
+        sigfillset(&set);
+        if (keep_ignored != 0)
+            sigdelset(&set, keep_ignored);
         posix_spawnattr_setsigdefault(&attributes, &set);
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
     }
@@ -132,8 +136,8 @@ struct ShellLikeAttributes {
 // posix_spawn cannot set a child's resource limits, and a child inherits its
 // parent's, so this process takes on the file size limit for the moment of
 // the start; it is single-threaded and writes no file meanwhile. SIGXFSZ is
-// ignored, and so stays for the child, so that a write past the limit fails
-// with EFBIG instead of killing it.
+// ignored meanwhile too, and kept so for the child, so that a write past the
+// limit fails with EFBIG instead of killing it.
 class FileSizeLimitForStart {
 public:
     explicit FileSizeLimitForStart(std::uint64_t limit)
@@ -308,7 +312,7 @@ Child::Child(const std::vector<std::string>& command, Stdout where, std::uint64_
     for (std::string& arg : args)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
-    const ShellLikeAttributes attributes;
+    const ShellLikeAttributes attributes(where == Stdout::limited_file ? SIGXFSZ : 0);
     std::optional<FileSizeLimitForStart> limit;
     if (where == Stdout::limited_file)
         limit.emplace(file_limit);
