@@ -1,6 +1,7 @@
 #include "child.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <stdexcept>
@@ -417,43 +418,17 @@ Child::Result Child::finish(std::chrono::milliseconds timeout)
     return c.result;
 }
 
-// Wine does not count a process's handles (GetProcessHandleCount reports
-// 0, which no Windows process has), but it does list the system's.
-std::size_t handles_in_system_list()
+// Wine does not count a process's handles: GetProcessHandleCount reports 0,
+// which no Windows process has. There they are counted by asking after each
+// handle value in turn (multiples of 4, the lowest free one handed out
+// first), which this process's far fewer than 16384 handles stay below.
+std::size_t handles_asked_after()
 {
-    struct Entry {
-        PVOID object;
-        ULONG_PTR process_id;
-        ULONG_PTR handle;
-        ULONG access;
-        USHORT creator_back_trace;
-        USHORT object_type;
-        ULONG attributes;
-        ULONG reserved;
-    };
-    struct List {
-        ULONG_PTR count;
-        ULONG_PTR reserved;
-        Entry entries[1];
-    };
-    using Query = LONG(WINAPI*)(int, PVOID, ULONG, PULONG);
-    const int extended_handle_information = 64;
-    const LONG too_small = static_cast<LONG>(0xC0000004);
-    const auto query = reinterpret_cast<Query>(reinterpret_cast<void (*)()>(
-        GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")));
-    if (query == nullptr)
-        fail("NtQuerySystemInformation", GetLastError());
-    std::vector<ULONG_PTR> buffer(1 << 14);
-    LONG status = 0;
-    while ((status = query(extended_handle_information, buffer.data(),
-                           static_cast<ULONG>(buffer.size() * sizeof buffer[0]), nullptr)) == too_small)
-        buffer.resize(buffer.size() * 2);
-    if (status != 0)
-        throw std::runtime_error("NtQuerySystemInformation: status " + std::to_string(status));
-    const auto* list = reinterpret_cast<const List*>(buffer.data());
     std::size_t count = 0;
-    for (ULONG_PTR i = 0; i < list->count; ++i)
-        count += list->entries[i].process_id == GetCurrentProcessId();
+    for (std::uintptr_t value = 4; value < 4 * 16384; value += 4) {
+        DWORD flags = 0;
+        count += GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags) != 0;
+    }
     return count;
 }
 
@@ -462,5 +437,5 @@ std::size_t open_handle_count()
     DWORD count = 0;
     if (!GetProcessHandleCount(GetCurrentProcess(), &count))
         fail("GetProcessHandleCount", GetLastError());
-    return count != 0 ? count : handles_in_system_list();
+    return count != 0 ? count : handles_asked_after();
 }
