@@ -31,7 +31,7 @@ inline std::string native(std::string_view text)
 }
 
 // Where the child's standard output goes.
-enum class Stdout {
+enum class OutputTo {
     pipe,          // to the test, which reads it
     reader_gone,   // to a pipe whose reading end is closed before the start
     closed,        // nowhere: the descriptor or handle is not open
@@ -52,7 +52,7 @@ public:
     static constexpr std::size_t capture_limit = std::size_t{1} << 20;
 
     struct Result {
-        // Standard output (for Stdout::limited_file, what the file holds)
+        // Standard output (for OutputTo::limited_file, what the file holds)
         // and standard error.
         std::string out;
         std::string err;
@@ -65,14 +65,14 @@ public:
     };
 
     // Whether this system can start a child with standard output `where`.
-    static bool supports(Stdout where);
+    static bool supports(OutputTo where);
 
     // Starts `command` (the program's path, then its arguments). For
-    // Stdout::limited_file, `file_limit` is the most bytes the file may
+    // OutputTo::limited_file, `file_limit` is the most bytes the file may
     // hold; the child's writes past it fail (on POSIX with EFBIG, not a
     // signal). Throws std::runtime_error naming the program if it cannot
     // be started, and leaks nothing then.
-    explicit Child(const std::vector<std::string>& command, Stdout where = Stdout::pipe,
+    explicit Child(const std::vector<std::string>& command, OutputTo where = OutputTo::pipe,
                    std::uint64_t file_limit = 0);
     ~Child();
     Child(const Child&) = delete;
@@ -100,6 +100,10 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
+
+// A deadline for a child run under a launcher that slows it down many times
+// over, as valgrind does (20 to 50 times), on a machine that may be busy.
+constexpr std::chrono::milliseconds slow_launcher_timeout = std::chrono::seconds(60);
 
 // How many descriptors (POSIX) or handles (Windows) this process has open.
 std::size_t open_handle_count();

@@ -182,7 +182,7 @@ struct Child::Impl {
     Fd in;
     Fd out;
     Fd err;
-    Fd file;  // for Stdout::limited_file
+    Fd file;  // for OutputTo::limited_file
     Result result;
 
     ~Impl() { kill_child(); }
@@ -268,12 +268,12 @@ void Child::Impl::take(Fd& from, std::string& into)
     }
 }
 
-bool Child::supports(Stdout where)
+bool Child::supports(OutputTo where)
 {
-    return where != Stdout::full_device || access(full_device_path, W_OK) == 0;
+    return where != OutputTo::full_device || access(full_device_path, W_OK) == 0;
 }
 
-Child::Child(const std::vector<std::string>& command, Stdout where, std::uint64_t file_limit)
+Child::Child(const std::vector<std::string>& command, OutputTo where, std::uint64_t file_limit)
     : impl_(std::make_unique<Impl>())
 {
     // A child that ends without reading all its input must not kill the test.
@@ -287,24 +287,24 @@ Child::Child(const std::vector<std::string>& command, Stdout where, std::uint64_
     FileActions files;
     posix_spawn_file_actions_adddup2(&files.actions, in.read.get(), 0);
     switch (where) {
-    case Stdout::pipe:
-    case Stdout::reader_gone:
+    case OutputTo::pipe:
+    case OutputTo::reader_gone:
         out = make_pipe();
         posix_spawn_file_actions_adddup2(&files.actions, out.write.get(), 1);
         break;
-    case Stdout::closed:
+    case OutputTo::closed:
         posix_spawn_file_actions_addclose(&files.actions, 1);
         break;
-    case Stdout::full_device:
+    case OutputTo::full_device:
         posix_spawn_file_actions_addopen(&files.actions, 1, full_device_path, O_WRONLY, 0);
         break;
-    case Stdout::limited_file:
+    case OutputTo::limited_file:
         c.file = make_unnamed_file();
         posix_spawn_file_actions_adddup2(&files.actions, c.file.get(), 1);
         break;
     }
     posix_spawn_file_actions_adddup2(&files.actions, err.write.get(), 2);
-    if (where == Stdout::reader_gone)
+    if (where == OutputTo::reader_gone)
         out.read.reset();
 
     std::vector<std::string> args = command;
@@ -312,9 +312,9 @@ Child::Child(const std::vector<std::string>& command, Stdout where, std::uint64_
     for (std::string& arg : args)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
-    const ShellLikeAttributes attributes(where == Stdout::limited_file ? SIGXFSZ : 0);
+    const ShellLikeAttributes attributes(where == OutputTo::limited_file ? SIGXFSZ : 0);
     std::optional<FileSizeLimitForStart> limit;
-    if (where == Stdout::limited_file)
+    if (where == OutputTo::limited_file)
         limit.emplace(file_limit);
     const int rc = posix_spawn(&c.pid, argv[0], &files.actions, &attributes.attributes, argv.data(), environ);
     limit.reset();

@@ -306,12 +306,12 @@ void Child::Impl::keep(std::string& into, const char* data, DWORD size)
     }
 }
 
-bool Child::supports(Stdout where)
+bool Child::supports(OutputTo where)
 {
-    return where != Stdout::full_device && where != Stdout::limited_file;
+    return where != OutputTo::full_device && where != OutputTo::limited_file;
 }
 
-Child::Child(const std::vector<std::string>& command, Stdout where, std::uint64_t)
+Child::Child(const std::vector<std::string>& command, OutputTo where, std::uint64_t)
     : impl_(std::make_unique<Impl>())
 {
     if (command.empty())
@@ -322,9 +322,9 @@ Child::Child(const std::vector<std::string>& command, Stdout where, std::uint64_
     const Handle in = open_pipe(c.in, true);
     const Handle err = open_pipe(c.err, false);
     Handle out;
-    if (where != Stdout::closed)
+    if (where != OutputTo::closed)
         out = open_pipe(c.out, false);
-    if (where == Stdout::reader_gone)
+    if (where == OutputTo::reader_gone)
         c.out.close();
 
     STARTUPINFOEXW startup{};

@@ -1,4 +1,5 @@
 #include "child.h"
+#include "rows.h"
 
 #include <chrono>
 #include <cstdint>
@@ -93,27 +94,41 @@ TEST(Dialogue, WritesExactlyTheExpectedBytes)
 
 // Whether a missing number leaves a defined value cannot be seen in the
 // output alone, where stack garbage often happens to be 0; memcheck sees it.
-TEST(Dialogue, ReadsThatStoreNothingUseNoUninitialisedValue)
+// It checks CMMDC_MEMCHECKED_EXE: cmmdc itself or, where cmmdc is a static
+// PIE, the same main.cpp linked dynamically, since memcheck takes a static
+// glibc's own start-up for reads of uninitialised memory.
+struct EarlyEnd {
+    const char* name;
+    const char* input;
+    const char* output;
+};
+
+constexpr EarlyEnd early_ends[] = {
+    {"empty", "", "a=b=Nu se poate calcula cmmmccmmdc=0"},
+    {"one_number", "12", "a=b=cmmdc=12\ncmmmc=0"},
+    {"letters_first", "letters 5", "a=b=Nu se poate calcula cmmmccmmdc=0"},
+    {"out_of_range_first", "2147483648 5", "a=b=cmmdc=2147483647\ncmmmc=0"},
+};
+static_assert(valid_row_names(early_ends));
+
+class Memcheck : public testing::TestWithParam<EarlyEnd> {};
+
+TEST_P(Memcheck, FindsNoUninitialisedValueWhereAReadStoresNothing)
 {
     const std::string valgrind = CMMDC_VALGRIND;
     if (valgrind.empty())
         GTEST_SKIP() << "valgrind is not in use for this build";
-    const Dialogue early_ends[] = {
-        {"", "a=b=Nu se poate calcula cmmmccmmdc=0"},
-        {"12", "a=b=cmmdc=12\ncmmmc=0"},
-        {"letters 5", "a=b=Nu se poate calcula cmmmccmmdc=0"},
-        {"2147483648 5", "a=b=cmmdc=2147483647\ncmmmc=0"},
-    };
-    for (const Dialogue& d : early_ends) {
-        SCOPED_TRACE(testing::Message() << "input: " << testing::PrintToString(std::string(d.input)));
-        const Child::Result r =
-            run_cmmdc(d.input, {valgrind, "-q", "--error-exitcode=99", "--track-origins=yes"});
-        EXPECT_FALSE(r.timed_out);
-        EXPECT_EQ(r.out, native(d.output));
-        EXPECT_EQ(r.err, "");
-        EXPECT_EQ(r.exit_code, 0);
-    }
+    const EarlyEnd& e = GetParam();
+    Child child({valgrind, "-q", "--error-exitcode=99", "--track-origins=yes", CMMDC_MEMCHECKED_EXE});
+    child.write(e.input, slow_launcher_timeout);
+    const Child::Result r = child.finish(slow_launcher_timeout);
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.out, native(e.output));
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.exit_code, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Dialogue, Memcheck, testing::ValuesIn(early_ends), row_name<EarlyEnd>);
 
 TEST(Dialogue, EachPromptReachesAPipeBeforeTheProgramWaits)
 {
@@ -145,35 +160,30 @@ void expect_broken_pipe_noticed(const Child::Result& r)
 // Output that cannot be written must not look like an answer written,
 // whatever the input, including none at all. Nothing is said about it.
 struct OutputFailure {
-    Stdout where;
+    const char* name;
+    OutputTo where;
     const char* input;
-    std::uint64_t file_limit;  // for Stdout::limited_file
+    std::uint64_t file_limit;  // for OutputTo::limited_file
     const char* kept;          // what reaches the file before it is full
 };
 
-const OutputFailure output_failures[] = {
-    {Stdout::closed, "12 18", 0, ""},
-    {Stdout::closed, "0 0", 0, ""},
-    {Stdout::closed, "", 0, ""},
-    {Stdout::full_device, "12 18", 0, ""},
-    {Stdout::full_device, "0 0", 0, ""},
-    {Stdout::full_device, "", 0, ""},
+constexpr OutputFailure output_failures[] = {
+    {"closed", OutputTo::closed, "12 18", 0, ""},
+    {"closed_two_zeros", OutputTo::closed, "0 0", 0, ""},
+    {"closed_no_input", OutputTo::closed, "", 0, ""},
+    {"full_device", OutputTo::full_device, "12 18", 0, ""},
+    {"full_device_two_zeros", OutputTo::full_device, "0 0", 0, ""},
+    {"full_device_no_input", OutputTo::full_device, "", 0, ""},
     // As in `cmmdc | head -c 0`: the reader is gone before the first prompt.
-    {Stdout::reader_gone, "12 18", 0, ""},
+    {"reader_gone", OutputTo::reader_gone, "12 18", 0, ""},
     // Only the end fails, after writes that went through: an exit status
     // taken without flushing the last line first would say 0.
-    {Stdout::limited_file, "12 18", 11, "a=b=cmmdc=6"},
-    {Stdout::limited_file, "12 18", 12, "a=b=cmmdc=6\n"},
-    {Stdout::limited_file, "0 0", 10, "a=b=Nu se "},
-    {Stdout::limited_file, "", 20, "a=b=Nu se poate calc"},
+    {"file_full_before_line_end", OutputTo::limited_file, "12 18", 11, "a=b=cmmdc=6"},
+    {"file_full_before_multiple", OutputTo::limited_file, "12 18", 12, "a=b=cmmdc=6\n"},
+    {"file_full_in_message", OutputTo::limited_file, "0 0", 10, "a=b=Nu se "},
+    {"file_full_no_input", OutputTo::limited_file, "", 20, "a=b=Nu se poate calc"},
 };
-
-void PrintTo(const OutputFailure& f, std::ostream* os)
-{
-    *os << testing::PrintToString(std::string(f.input));
-    if (f.where == Stdout::limited_file)
-        *os << " into at most " << f.file_limit << " bytes";
-}
+static_assert(valid_row_names(output_failures));
 
 class OutputFailureTest : public testing::TestWithParam<OutputFailure> {};
 
@@ -188,7 +198,7 @@ TEST_P(OutputFailureTest, IsReportedByTheExitStatus)
     EXPECT_FALSE(r.timed_out);
     EXPECT_EQ(r.out, native(f.kept));
     EXPECT_EQ(r.err, "");
-    if (f.where == Stdout::reader_gone) {
+    if (f.where == OutputTo::reader_gone) {
         expect_broken_pipe_noticed(r);
     } else {
         EXPECT_EQ(r.signal, 0);
@@ -196,13 +206,8 @@ TEST_P(OutputFailureTest, IsReportedByTheExitStatus)
     }
 }
 
-std::string describe(const testing::TestParamInfo<OutputFailure>& info)
-{
-    static const char* const names[] = {"pipe", "reader_gone", "closed", "full_device", "limited_file"};
-    return names[static_cast<int>(info.param.where)] + std::to_string(info.index);
-}
-
-INSTANTIATE_TEST_SUITE_P(Dialogue, OutputFailureTest, testing::ValuesIn(output_failures), describe);
+INSTANTIATE_TEST_SUITE_P(Dialogue, OutputFailureTest, testing::ValuesIn(output_failures),
+                         row_name<OutputFailure>);
 
 // The reader goes away while the program waits for the second number, so
 // only the answer's write can fail, and only the final flush sends it.
