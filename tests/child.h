@@ -40,12 +40,16 @@ enum class OutputTo {
 };
 
 // A child process, standard input and standard error on pipes, started as a
-// shell would start it: of what the helper opens, only the child's three
-// standard streams reach it, and on POSIX it starts with every signal at its
-// default and none blocked. Every wait ends at a deadline; write and finish
-// kill a child that misses theirs. What is captured is bounded too. So a
-// program that hangs, never reads or floods its output fails a test instead
-// of stalling or swamping the suite.
+// shell would start it: it gets its three standard streams and no other
+// descriptor or handle of this process, and on POSIX it starts with every
+// signal at its default and none blocked. Every wait ends at a deadline;
+// write and finish kill a child that misses theirs. What is captured is
+// bounded too. So a program that hangs, never reads or floods its output
+// fails a test instead of stalling or swamping the suite.
+//
+// The child and whatever it starts form one tree (a process group of its
+// own on POSIX, a job object on Windows), and killing the child kills the
+// tree. On Windows a test program that dies takes its trees with it.
 class Child {
 public:
     // The most bytes kept of standard output and standard error together.
@@ -57,12 +61,22 @@ public:
         std::string out;
         std::string err;
         // The exit status; -1 if a signal ended the child. On Windows a
-        // crash's status is its exception code, which is never 0 or 1.
+        // crash's status is its exception code, which is never 0 or 1, and
+        // a child this helper killed has killed_exit_code.
         int exit_code = -1;
         int signal = 0;          // the signal that ended it, if one did (POSIX only)
         bool timed_out = false;  // a deadline passed and the child was killed
         bool truncated = false;  // it wrote more than capture_limit and was killed
+        // After the kill, its pipes were still held open after kill_grace:
+        // something of its tree outlived it.
+        bool tree_survived = false;
     };
+
+    // The exit status of a child killed on Windows, which cmmdc never uses;
+    // as a shell reports a program killed by SIGKILL.
+    static constexpr int killed_exit_code = 128 + 9;
+    // How long, after a kill, the pipes may stay open while the tree dies.
+    static constexpr std::chrono::milliseconds kill_grace = std::chrono::seconds(10);
 
     // Whether this system can start a child with standard output `where`.
     static bool supports(OutputTo where);
@@ -108,17 +122,26 @@ constexpr std::chrono::milliseconds slow_launcher_timeout = std::chrono::seconds
 // How many descriptors (POSIX) or handles (Windows) this process has open.
 std::size_t open_handle_count();
 
-// The command that runs the built cmmdc, under `launcher` if one is given.
-inline std::vector<std::string> cmmdc_command(std::vector<std::string> launcher = {})
-{
-    launcher.emplace_back(CMMDC_EXE);
-    return launcher;
-}
+// An inheritable descriptor or handle that this process holds while the
+// probe lives, as a test runner's own may be. No child may get it.
+class InheritableProbe {
+public:
+    InheritableProbe();
+    ~InheritableProbe();
+    InheritableProbe(const InheritableProbe&) = delete;
+    InheritableProbe& operator=(const InheritableProbe&) = delete;
+    std::string value() const;  // its number, for the child's command line
 
-// One whole dialogue: `input` written at once, then standard input closed.
-inline Child::Result run_cmmdc(std::string_view input, const std::vector<std::string>& launcher = {})
-{
-    Child child(cmmdc_command(launcher));
-    child.write(input);
-    return child.finish();
-}
+private:
+    std::intptr_t value_;
+};
+
+// For the misbehaving child: what it was given of its parent's, as a
+// list of numbers. On POSIX every open descriptor; on Windows 0, 1 and 2
+// for each valid standard handle, then `probe` if that value is an
+// inherited handle in this process. Exactly "0 1 2" is a clean start.
+std::string inherited_handles(const std::string& probe);
+
+// For the misbehaving child: starts `command` with this process's standard
+// streams, and returns at once without waiting for it.
+void start_in_background(const std::vector<std::string>& command);

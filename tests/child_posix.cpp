@@ -35,6 +35,26 @@ const char full_device_path[] = "/dev/full";
     throw std::runtime_error(what + ": " + std::strerror(error));
 }
 
+// The descriptors this process has open, in increasing order.
+std::vector<int> open_descriptors()
+{
+    DIR* dir = opendir("/proc/self/fd");
+    if (dir == nullptr)
+        dir = opendir("/dev/fd");
+    if (dir == nullptr)
+        fail("opendir /proc/self/fd");
+    std::vector<int> fds;
+    while (const dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] != '.')
+            fds.push_back(std::atoi(entry->d_name));
+    }
+    const int own = dirfd(dir);
+    closedir(dir);
+    fds.erase(std::remove(fds.begin(), fds.end(), own), fds.end());
+    std::sort(fds.begin(), fds.end());
+    return fds;
+}
+
 // A descriptor that closes itself, so that a throw anywhere leaks nothing.
 class Fd {
 public:
@@ -60,20 +80,16 @@ private:
     int fd_ = -1;
 };
 
-// Close-on-exec, and above 2. The child gets its ends through dup2, which
-// clears the flag, and no other copy may leak into it, or it would never see
-// end of input. An end numbered 0, 1 or 2 (as when this process was started
-// without them) could be clobbered while the child's standard streams are set
-// up from the others.
-Fd private_copy(Fd fd)
+// Moves a close-on-exec descriptor above 2, keeping the flag. One numbered
+// 0, 1 or 2 (as when this process was started without them) could be
+// clobbered while the child's standard streams are set up from the others.
+Fd above_stderr(Fd fd)
 {
-    if (fd.get() > 2) {
-        fcntl(fd.get(), F_SETFD, FD_CLOEXEC);
+    if (fd.get() > 2)
         return fd;
-    }
     Fd moved(fcntl(fd.get(), F_DUPFD_CLOEXEC, 3));
     if (!moved)
-        fail("fcntl");
+        fail("fcntl F_DUPFD_CLOEXEC");
     return moved;
 }
 
@@ -82,28 +98,49 @@ struct Pipe {
     Fd write;
 };
 
+// Both ends close-on-exec from the start: the child gets its end through
+// dup2, which clears the flag, and no other copy may reach it (or any other
+// child started meanwhile), or it would never see the end of its input.
 Pipe make_pipe()
 {
     int fds[2];
-    if (::pipe(fds) != 0)
-        fail("pipe");
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        fail("pipe2");
     Fd read(fds[0]), write(fds[1]);
     Pipe p;
-    p.read = private_copy(std::move(read));
-    p.write = private_copy(std::move(write));
+    p.read = above_stderr(std::move(read));
+    p.write = above_stderr(std::move(write));
     return p;
 }
 
-// A file of its own that no other process can open: it has no name left.
-Fd make_unnamed_file()
+// An unlinked temporary file: no other process can open it.
+Fd make_unlinked_temp_file()
 {
     const char* dir = std::getenv("TMPDIR");
     std::string path = std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/cmmdc-test-XXXXXX";
-    Fd file(mkstemp(path.data()));
+    Fd file(mkostemp(path.data(), O_CLOEXEC));
     if (!file)
-        fail("mkstemp " + path);
+        fail("mkostemp " + path);
     unlink(path.c_str());
-    return private_copy(std::move(file));
+    return above_stderr(std::move(file));
+}
+
+// Every descriptor above 2 is closed in the child, also those this process
+// inherited or opened without close-on-exec: a child gets exactly its three
+// standard streams. Added after the dup2 actions, which run first.
+void close_above_stderr(posix_spawn_file_actions_t& actions)
+{
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+    if (posix_spawn_file_actions_addclosefrom_np(&actions, 3) != 0)
+        fail("posix_spawn_file_actions_addclosefrom_np");
+#else
+    // Those open now; this process is single-threaded, so no other opens
+    // one before the start.
+    for (const int fd : open_descriptors()) {
+        if (fd > 2 && posix_spawn_file_actions_addclose(&actions, fd) != 0)
+            fail("posix_spawn_file_actions_addclose");
+    }
+#endif
 }
 
 struct FileActions {
@@ -115,7 +152,9 @@ struct FileActions {
 // What a shell gives a program it starts: every signal handled by default
 // and none blocked. This process ignores SIGPIPE, and may have been started
 // ignoring others (SIGINT, in the background). `keep_ignored`, if not 0,
-// is a signal the child is to go on ignoring.
+// is a signal the child is to go on ignoring. The child leads a process
+// group of its own, which holds whatever it starts, so that one kill ends
+// them all.
 struct ShellLikeAttributes {
     posix_spawnattr_t attributes;
     explicit ShellLikeAttributes(int keep_ignored)
@@ -128,7 +167,9 @@ struct ShellLikeAttributes {
         if (keep_ignored != 0)
             sigdelset(&set, keep_ignored);
         posix_spawnattr_setsigdefault(&attributes, &set);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+        posix_spawnattr_setpgroup(&attributes, 0);
+        posix_spawnattr_setflags(&attributes,
+                                 POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
     }
     ~ShellLikeAttributes() { posix_spawnattr_destroy(&attributes); }
 };
@@ -178,19 +219,22 @@ int milliseconds_until(Clock::time_point deadline)
 }  // namespace
 
 struct Child::Impl {
-    pid_t pid = -1;
+    pid_t pid = -1;  // also the number of its process group
     Fd in;
     Fd out;
     Fd err;
     Fd file;  // for OutputTo::limited_file
     Result result;
+    std::string reap_error;  // why the status could not be collected
 
-    ~Impl() { kill_child(); }
+    ~Impl() { kill_tree(); }
 
+    bool has_ended();
     bool reap(int options);
-    void kill_child();
-    bool turn(Clock::time_point deadline, std::string_view* input);
-    void take(Fd& from, std::string& into);
+    void kill_tree();
+    void drain_after_kill();
+    bool pump_once(Clock::time_point deadline, std::string_view* input);
+    void read_pipe(Fd& from, std::string& into);
 };
 
 // Collects the child's status; with WNOHANG only if it has already ended.
@@ -202,26 +246,57 @@ bool Child::Impl::reap(int options)
     }
     if (ended == 0)
         return false;
-    if (ended == pid && WIFEXITED(status))
+    if (ended < 0) {
+        // ECHILD: this process ignores SIGCHLD, so the system reaped the
+        // child itself and its status is lost.
+        reap_error = std::string("waitpid: ") + std::strerror(errno) +
+                     (errno == ECHILD ? " (is SIGCHLD ignored in the test process?)" : "");
+    } else if (WIFEXITED(status)) {
         result.exit_code = WEXITSTATUS(status);
-    else if (ended == pid && WIFSIGNALED(status))
+    } else if (WIFSIGNALED(status)) {
         result.signal = WTERMSIG(status);
+    }
     pid = -1;
     return true;
 }
 
-void Child::Impl::kill_child()
+// Whether the child has ended, leaving it unreaped: while it is, the number
+// of its process group cannot be given to another.
+bool Child::Impl::has_ended()
+{
+    siginfo_t info{};
+    int rc = 0;
+    while ((rc = waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT)) < 0 &&
+           errno == EINTR) {
+    }
+    return rc < 0 || info.si_pid != 0;  // on an error, reap() tells which
+}
+
+// Kills the child's process group, which holds whatever the child started
+// and did not move out, then collects the child's status. Only before that:
+// a group's number is free for reuse once its leader is reaped.
+void Child::Impl::kill_tree()
 {
     if (pid > 0) {
-        kill(pid, SIGKILL);
+        kill(-pid, SIGKILL);
         reap(0);
     }
 }
 
-// One turn: waits, until the deadline at the latest, for output to read and,
-// given `input`, for room to write it, and moves what it can. Returns false
-// once the deadline has passed.
-bool Child::Impl::turn(Clock::time_point deadline, std::string_view* input)
+// After a kill: collects what is left in the pipes until every process that
+// held them is gone, for kill_grace at most.
+void Child::Impl::drain_after_kill()
+{
+    const auto deadline = Clock::now() + kill_grace;
+    while ((out || err) && pump_once(deadline, nullptr)) {
+    }
+    result.tree_survived = out || err;
+}
+
+// Waits, until the deadline at the latest, for output to read and, given
+// `input`, for room to write it, and moves what it can. Returns false once
+// the deadline has passed.
+bool Child::Impl::pump_once(Clock::time_point deadline, std::string_view* input)
 {
     const int left = milliseconds_until(deadline);
     if (left == 0)
@@ -235,9 +310,9 @@ bool Child::Impl::turn(Clock::time_point deadline, std::string_view* input)
     if (ready <= 0)
         return true;
     if (fds[0].revents != 0 && out)
-        take(out, result.out);
+        read_pipe(out, result.out);
     if (fds[1].revents != 0 && err)
-        take(err, result.err);
+        read_pipe(err, result.err);
     if (fds[2].revents != 0 && in) {
         const ssize_t n = ::write(in.get(), input->data(), input->size());
         if (n > 0)
@@ -248,7 +323,7 @@ bool Child::Impl::turn(Clock::time_point deadline, std::string_view* input)
     return true;
 }
 
-void Child::Impl::take(Fd& from, std::string& into)
+void Child::Impl::read_pipe(Fd& from, std::string& into)
 {
     char buf[1 << 16];
     const ssize_t n = ::read(from.get(), buf, sizeof buf);
@@ -262,7 +337,7 @@ void Child::Impl::take(Fd& from, std::string& into)
     into.append(buf, std::min(room, static_cast<std::size_t>(n)));
     if (static_cast<std::size_t>(n) > room) {
         result.truncated = true;
-        kill_child();
+        kill_tree();
         out.reset();
         err.reset();
     }
@@ -299,11 +374,12 @@ Child::Child(const std::vector<std::string>& command, OutputTo where, std::uint6
         posix_spawn_file_actions_addopen(&files.actions, 1, full_device_path, O_WRONLY, 0);
         break;
     case OutputTo::limited_file:
-        c.file = make_unnamed_file();
+        c.file = make_unlinked_temp_file();
         posix_spawn_file_actions_adddup2(&files.actions, c.file.get(), 1);
         break;
     }
     posix_spawn_file_actions_adddup2(&files.actions, err.write.get(), 2);
+    close_above_stderr(files.actions);
     if (where == OutputTo::reader_gone)
         out.read.reset();
 
@@ -323,7 +399,8 @@ Child::Child(const std::vector<std::string>& command, OutputTo where, std::uint6
         fail("cannot start " + command[0], rc);
     }
     // The child's ends close with the locals; ours move into place.
-    fcntl(in.write.get(), F_SETFL, O_NONBLOCK);
+    if (fcntl(in.write.get(), F_SETFL, O_NONBLOCK) != 0)
+        fail("fcntl O_NONBLOCK");
     c.in = std::move(in.write);
     c.out = std::move(out.read);
     c.err = std::move(err.read);
@@ -335,11 +412,11 @@ void Child::write(std::string_view text, std::chrono::milliseconds timeout)
 {
     Impl& c = *impl_;
     const auto deadline = Clock::now() + timeout;
-    while (!text.empty() && c.in && c.turn(deadline, &text)) {
+    while (!text.empty() && c.in && c.pump_once(deadline, &text)) {
     }
     if (!text.empty() && c.in) {
         c.result.timed_out = true;
-        c.kill_child();
+        c.kill_tree();
         c.in.reset();
     }
 }
@@ -348,7 +425,7 @@ std::string Child::read_out(std::size_t size, std::chrono::milliseconds timeout)
 {
     Impl& c = *impl_;
     const auto deadline = Clock::now() + timeout;
-    while (c.result.out.size() < size && c.out && c.turn(deadline, nullptr)) {
+    while (c.result.out.size() < size && c.out && c.pump_once(deadline, nullptr)) {
     }
     return c.result.out;
 }
@@ -363,18 +440,22 @@ Child::Result Child::finish(std::chrono::milliseconds timeout)
     Impl& c = *impl_;
     c.in.reset();
     const auto deadline = Clock::now() + timeout;
-    while ((c.out || c.err) && c.turn(deadline, nullptr)) {
+    while ((c.out || c.err) && c.pump_once(deadline, nullptr)) {
     }
     // With both pipes closed the child is usually ending; one that closed
     // them and goes on is given only what is left of the deadline.
-    while (c.pid > 0 && !c.out && !c.err && !c.reap(WNOHANG) && milliseconds_until(deadline) > 0)
+    bool ended = false;
+    while (c.pid > 0 && !c.out && !c.err && !(ended = c.has_ended()) && milliseconds_until(deadline) > 0)
         poll(nullptr, 0, 1);
-    if (c.pid > 0) {
-        c.result.timed_out = true;
-        c.kill_child();
-    }
+    c.result.timed_out = c.result.timed_out || (c.pid > 0 && !ended);
+    // Also when it ended on time: what it started and left behind goes with it.
+    c.kill_tree();
+    if (c.result.timed_out)
+        c.drain_after_kill();
     c.out.reset();
     c.err.reset();
+    if (!c.reap_error.empty())
+        throw std::runtime_error(c.reap_error);
     if (c.file) {
         char buf[4096];
         c.result.out.clear();
@@ -388,14 +469,42 @@ Child::Result Child::finish(std::chrono::milliseconds timeout)
 
 std::size_t open_handle_count()
 {
-    DIR* dir = opendir("/proc/self/fd");
-    if (dir == nullptr)
-        dir = opendir("/dev/fd");
-    if (dir == nullptr)
-        fail("opendir /proc/self/fd");
-    std::size_t count = 0;
-    while (const dirent* entry = readdir(dir))
-        count += entry->d_name[0] != '.';
-    closedir(dir);
-    return count;
+    return open_descriptors().size();
+}
+
+InheritableProbe::InheritableProbe() : value_(::open("/dev/null", O_RDONLY))  // no O_CLOEXEC
+{
+    if (value_ < 0)
+        fail("open /dev/null");
+}
+
+InheritableProbe::~InheritableProbe()
+{
+    ::close(static_cast<int>(value_));
+}
+
+std::string InheritableProbe::value() const
+{
+    return std::to_string(value_);
+}
+
+std::string inherited_handles(const std::string&)
+{
+    std::string list;
+    for (const int fd : open_descriptors())
+        list += (list.empty() ? "" : " ") + std::to_string(fd);
+    return list;
+}
+
+void start_in_background(const std::vector<std::string>& command)
+{
+    std::vector<std::string> args = command;
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+    if (rc != 0)
+        fail("cannot start " + command[0], rc);
 }

@@ -1,4 +1,4 @@
-#include "child.h"
+#include "cmmdc.h"
 
 #include <chrono>
 #include <stdexcept>
@@ -45,6 +45,30 @@ TEST(Child, EveryWaitEndsAtItsDeadlineAndCaptureAtItsLimit)
             EXPECT_EQ(r.out.size() + r.err.size(), Child::capture_limit);
         }
     }
+}
+
+// A child leaves behind a process that holds its pipes open: the wait for
+// them ends at the deadline, and killing the child kills that one too, so
+// that the pipes close.
+TEST(Child, KillingAChildKillsWhatItStarted)
+{
+    Child child({CMMDC_MISBEHAVING_CHILD, "orphan"});
+    const Child::Result r = child.finish(seconds(1));
+    EXPECT_TRUE(r.timed_out);
+    EXPECT_FALSE(r.tree_survived);
+}
+
+// Started while this process holds an inheritable descriptor or handle,
+// as a test runner's own may be, the child still gets only its three
+// standard streams.
+TEST(Child, AChildGetsOnlyItsThreeStandardStreams)
+{
+    const InheritableProbe probe;
+    Child child({CMMDC_MISBEHAVING_CHILD, "inherited", probe.value()});
+    const Child::Result r = child.finish();
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, "0 1 2");
 }
 
 TEST(Child, AFailedStartThrowsAnErrorNamingTheProgramAndLeaksNothing)

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <cstdlib>
 #include <optional>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -110,8 +112,8 @@ struct Stream {
         started(WriteFile(pipe.get(), buffer, size, nullptr, &overlapped));
     }
 
-    // The bytes the operation in flight moved, once it is over; an error
-    // means the child has closed its end, and closes ours.
+    // The bytes the operation in flight moved, once it is over. If the
+    // child has closed its end, ours is closed too.
     std::optional<DWORD> completed()
     {
         DWORD n = 0;
@@ -119,35 +121,51 @@ struct Stream {
             busy = false;
             return n;
         }
-        if (GetLastError() == ERROR_IO_INCOMPLETE)
+        const DWORD error = GetLastError();
+        if (error == ERROR_IO_INCOMPLETE)
             return std::nullopt;
         busy = false;
-        pipe.reset();
+        closed_by_child(error, "GetOverlappedResult");
         return 0;
     }
 
 private:
     void started(BOOL finished)
     {
-        if (finished || GetLastError() == ERROR_IO_PENDING)
+        const DWORD error = finished ? ERROR_SUCCESS : GetLastError();
+        if (finished || error == ERROR_IO_PENDING)
             busy = true;  // a finished one is collected like a pending one
         else
-            pipe.reset();  // the child has closed its end
+            closed_by_child(error, "ReadFile or WriteFile");
+    }
+
+    // Only these errors mean that the child's end is closed; any other is a
+    // fault here, which must not pass for output that ended.
+    void closed_by_child(DWORD error, const char* call)
+    {
+        if (error != ERROR_BROKEN_PIPE && error != ERROR_NO_DATA && error != ERROR_PIPE_NOT_CONNECTED)
+            fail(std::string(call) + " on a pipe to the child", error);
+        pipe.reset();
     }
 };
 
 // Makes a pipe: our end in `ours`, and the child's end, returned, which
 // only a child started with it in its handle list inherits.
+// The name cannot be guessed, the pipe takes one instance only, made here,
+// and no client from another machine, so no other process can take the
+// child's end first.
 Handle open_pipe(Stream& ours, bool child_reads)
 {
-    static unsigned serial = 0;
-    const std::wstring name = L"\\\\.\\pipe\\cmmdc-tests-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                              std::to_wstring(serial++);
-    ours.pipe = Handle(CreateNamedPipeW(name.c_str(),
-                                        (child_reads ? PIPE_ACCESS_OUTBOUND : PIPE_ACCESS_INBOUND) |
-                                            FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
-                                        PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT, 1, 1 << 16, 1 << 16,
-                                        0, nullptr));
+    static std::random_device random;
+    std::wstring name = L"\\\\.\\pipe\\cmmdc-tests-" + std::to_wstring(GetCurrentProcessId());
+    for (int i = 0; i < 4; ++i)
+        name += L"-" + std::to_wstring(random());
+    ours.pipe =
+        Handle(CreateNamedPipeW(name.c_str(),
+                                (child_reads ? PIPE_ACCESS_OUTBOUND : PIPE_ACCESS_INBOUND) |
+                                    FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
+                                PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS,
+                                1, 1 << 16, 1 << 16, 0, nullptr));
     if (!ours.pipe)
         fail("CreateNamedPipeW", GetLastError());
     ours.done = Handle(CreateEventW(nullptr, TRUE, FALSE, nullptr));
@@ -223,38 +241,58 @@ DWORD milliseconds_until(Clock::time_point deadline)
 }  // namespace
 
 struct Child::Impl {
+    // Closing it kills every process still in it: the child's tree goes
+    // with this process, however it ends.
+    Handle job;
     Handle process;
     Stream in;
     Stream out;
     Stream err;
     Result result;
+    std::string end_error;  // why the child's end could not be seen
 
-    ~Impl() { end_child(); }
+    ~Impl() { kill_tree(); }
 
-    void end_child();
-    bool turn(Clock::time_point deadline, std::string_view* input);
-    void keep(std::string& into, const char* data, DWORD size);
+    void kill_tree();
+    void drain_after_kill();
+    bool pump_once(Clock::time_point deadline, std::string_view* input);
+    void capture(std::string& into, const char* data, DWORD size);
 };
 
-// Terminates the child if it still runs, and collects its exit code.
-void Child::Impl::end_child()
+// Terminates the child's job, which holds the child and whatever it started,
+// and collects the child's exit code: killed_exit_code if it was still
+// running.
+void Child::Impl::kill_tree()
 {
+    if (job)
+        TerminateJobObject(job.get(), static_cast<UINT>(killed_exit_code));
     if (!process)
         return;
-    if (WaitForSingleObject(process.get(), 0) != WAIT_OBJECT_0) {
-        TerminateProcess(process.get(), 1);
-        WaitForSingleObject(process.get(), 10000);
-    }
+    const DWORD waited = WaitForSingleObject(process.get(), static_cast<DWORD>(kill_grace.count()));
     DWORD code = 0;
-    if (GetExitCodeProcess(process.get(), &code))
+    if (waited != WAIT_OBJECT_0)
+        end_error = "the child did not end when terminated: " + system_message(GetLastError());
+    else if (!GetExitCodeProcess(process.get(), &code))
+        end_error = "GetExitCodeProcess: " + system_message(GetLastError());
+    else
         result.exit_code = static_cast<int>(code);
     process.reset();
 }
 
-// One turn: waits, until the deadline at the latest, for output to read and,
-// given `input`, for room to write it, and moves what it can. Returns false
-// once the deadline has passed.
-bool Child::Impl::turn(Clock::time_point deadline, std::string_view* input)
+// After a kill: collects what is left in the pipes until every process that
+// held them is gone, for kill_grace at most.
+void Child::Impl::drain_after_kill()
+{
+    const auto deadline = Clock::now() + kill_grace;
+    while ((out || err) && pump_once(deadline, nullptr)) {
+    }
+    result.tree_survived = bool(out) || bool(err);
+}
+
+// Waits, until the deadline at the latest, for output to read and, given
+// `input`, for room to write it, and moves what it can. Returns false once
+// the deadline has passed.
+bool Child::Impl::pump_once(Clock::time_point deadline, std::string_view* input)
 {
     const DWORD left = milliseconds_until(deadline);
     if (left == 0)
@@ -289,18 +327,18 @@ bool Child::Impl::turn(Clock::time_point deadline, std::string_view* input)
         if (&s == &in)
             input->remove_prefix(*n);
         else
-            keep(&s == &out ? result.out : result.err, s.buffer, *n);
+            capture(&s == &out ? result.out : result.err, s.buffer, *n);
     }
     return true;
 }
 
-void Child::Impl::keep(std::string& into, const char* data, DWORD size)
+void Child::Impl::capture(std::string& into, const char* data, DWORD size)
 {
     const std::size_t room = capture_limit - result.out.size() - result.err.size();
     into.append(data, std::min<std::size_t>(room, size));
     if (size > room) {
         result.truncated = true;
-        end_child();
+        kill_tree();
         out.close();
         err.close();
     }
@@ -348,15 +386,24 @@ Child::Child(const std::vector<std::string>& command, OutputTo where, std::uint6
     for (const std::string& arg : command)
         line += (line.empty() ? L"" : L" ") + quote(widen(arg));
 
+    c.job = Handle(CreateJobObjectW(nullptr, nullptr));
+    if (!c.job)
+        fail("CreateJobObjectW", GetLastError());
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (!SetInformationJobObject(c.job.get(), JobObjectExtendedLimitInformation, &limits, sizeof limits))
+        fail("SetInformationJobObject", GetLastError());
+
     // DETACHED_PROCESS: the child needs no console, and making one for each
-    // child is slow. Wine now and then fails a start with an internal
-    // error that does not recur, so a failed start is tried again.
+    // child is slow. Suspended until it is in its job, so that nothing it
+    // starts escapes the job. Wine now and then fails a start with an
+    // internal error that does not recur, so a failed start is tried again.
     PROCESS_INFORMATION info{};
     DWORD error = 0;
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
-                           EXTENDED_STARTUPINFO_PRESENT | DETACHED_PROCESS, nullptr, nullptr,
-                           &startup.StartupInfo, &info)) {
+                           EXTENDED_STARTUPINFO_PRESENT | DETACHED_PROCESS | CREATE_SUSPENDED, nullptr,
+                           nullptr, &startup.StartupInfo, &info)) {
             error = 0;
             break;
         }
@@ -366,8 +413,15 @@ Child::Child(const std::vector<std::string>& command, OutputTo where, std::uint6
     }
     if (error != 0)
         fail("cannot start " + command[0], error);
-    CloseHandle(info.hThread);
+    const Handle thread(info.hThread);
     c.process = Handle(info.hProcess);
+    if (!AssignProcessToJobObject(c.job.get(), c.process.get())) {
+        error = GetLastError();
+        TerminateProcess(c.process.get(), static_cast<UINT>(killed_exit_code));
+        fail("AssignProcessToJobObject", error);
+    }
+    if (ResumeThread(thread.get()) == static_cast<DWORD>(-1))
+        fail("ResumeThread", GetLastError());
     // The child's ends close with the locals.
 }
 
@@ -377,11 +431,11 @@ void Child::write(std::string_view text, std::chrono::milliseconds timeout)
 {
     Impl& c = *impl_;
     const auto deadline = Clock::now() + timeout;
-    while (!text.empty() && c.in && c.turn(deadline, &text)) {
+    while (!text.empty() && c.in && c.pump_once(deadline, &text)) {
     }
     if (!text.empty() && c.in) {
         c.result.timed_out = true;
-        c.end_child();
+        c.kill_tree();
         c.in.close();
     }
 }
@@ -390,7 +444,7 @@ std::string Child::read_out(std::size_t size, std::chrono::milliseconds timeout)
 {
     Impl& c = *impl_;
     const auto deadline = Clock::now() + timeout;
-    while (c.result.out.size() < size && c.out && c.turn(deadline, nullptr)) {
+    while (c.result.out.size() < size && c.out && c.pump_once(deadline, nullptr)) {
     }
     return c.result.out;
 }
@@ -405,16 +459,21 @@ Child::Result Child::finish(std::chrono::milliseconds timeout)
     Impl& c = *impl_;
     c.in.close();
     const auto deadline = Clock::now() + timeout;
-    while ((c.out || c.err) && c.turn(deadline, nullptr)) {
+    while ((c.out || c.err) && c.pump_once(deadline, nullptr)) {
     }
     // With both pipes closed the child is usually ending; one that closed
     // them and goes on is given only what is left of the deadline.
     if (c.process && (c.out || c.err ||
                       WaitForSingleObject(c.process.get(), milliseconds_until(deadline)) != WAIT_OBJECT_0))
         c.result.timed_out = true;
-    c.end_child();
+    // Also when it ended on time: what it started and left behind goes with it.
+    c.kill_tree();
+    if (c.result.timed_out)
+        c.drain_after_kill();
     c.out.close();
     c.err.close();
+    if (!c.end_error.empty())
+        throw std::runtime_error(c.end_error);
     return c.result;
 }
 
@@ -438,4 +497,65 @@ std::size_t open_handle_count()
     if (!GetProcessHandleCount(GetCurrentProcess(), &count))
         fail("GetProcessHandleCount", GetLastError());
     return count != 0 ? count : handles_asked_after();
+}
+
+InheritableProbe::InheritableProbe()
+{
+    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+    const HANDLE event = CreateEventW(&inheritable, TRUE, FALSE, nullptr);
+    if (event == nullptr)
+        fail("CreateEventW", GetLastError());
+    value_ = reinterpret_cast<std::intptr_t>(event);
+}
+
+InheritableProbe::~InheritableProbe()
+{
+    CloseHandle(reinterpret_cast<HANDLE>(value_));
+}
+
+std::string InheritableProbe::value() const
+{
+    return std::to_string(value_);
+}
+
+std::string inherited_handles(const std::string& probe)
+{
+    std::string list;
+    const DWORD standard[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+    HANDLE handles[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        handles[i] = GetStdHandle(standard[i]);
+        DWORD flags = 0;
+        if (handles[i] != nullptr && handles[i] != INVALID_HANDLE_VALUE &&
+            GetHandleInformation(handles[i], &flags))
+            list += (list.empty() ? "" : " ") + std::to_string(i);
+    }
+    // A value this process made itself could be valid too, but would not
+    // be inheritable, as an inherited handle still is.
+    const HANDLE h =
+        reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(std::strtoll(probe.c_str(), nullptr, 10)));
+    DWORD flags = 0;
+    if (h != nullptr && std::find(std::begin(handles), std::end(handles), h) == std::end(handles) &&
+        GetHandleInformation(h, &flags) && (flags & HANDLE_FLAG_INHERIT) != 0)
+        list += (list.empty() ? "" : " ") + probe;
+    return list;
+}
+
+void start_in_background(const std::vector<std::string>& command)
+{
+    std::wstring line;
+    for (const std::string& arg : command)
+        line += (line.empty() ? L"" : L" ") + quote(widen(arg));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS, nullptr, nullptr,
+                        &startup, &info))
+        fail("cannot start " + command[0], GetLastError());
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
 }

@@ -1,4 +1,4 @@
-#include "child.h"
+#include "cmmdc.h"
 #include "rows.h"
 
 #include <chrono>

@@ -1,9 +1,12 @@
 // A child that misbehaves on purpose, in one of the ways a program under
-// test could stall or swamp the suite, for the tests of the test harness.
+// test could stall or swamp the suite, for the tests of the test harness;
+// or that reports what it was given.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <thread>
+
+#include "child.h"
 
 int main(int argc, char** argv)
 {
@@ -23,6 +26,17 @@ int main(int argc, char** argv)
             std::fflush(stdout);
             std::this_thread::sleep_for(5ms);
         }
+        return 0;
+    }
+    if (std::strcmp(how, "inherited") == 0) {
+        // What it holds of its parent's, see inherited_handles().
+        std::fputs(inherited_handles(argc > 2 ? argv[2] : "").c_str(), stdout);
+        return 0;
+    }
+    if (std::strcmp(how, "orphan") == 0) {
+        // Leaves behind a copy of itself that never reads and holds the
+        // standard streams open, as a launcher's child may.
+        start_in_background({argv[0], "deaf"});
         return 0;
     }
     if (std::strcmp(how, "hide") == 0) {

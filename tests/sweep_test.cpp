@@ -1,4 +1,4 @@
-#include "child.h"
+#include "cmmdc.h"
 
 #include <charconv>
 #include <cstdint>
