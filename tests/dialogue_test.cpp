@@ -3,7 +3,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -15,15 +16,6 @@ constexpr bool is_name_char(char ch)
     return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_';
 }
 
-constexpr bool same_text(const char* x, const char* y)
-{
-    while (*x != '\0' && *x == *y) {
-        ++x;
-        ++y;
-    }
-    return *x == *y;
-}
-
 template <typename Row, std::size_t N> constexpr bool valid_row_names(const Row (&rows)[N])
 {
     for (std::size_t i = 0; i < N; ++i) {
@@ -35,7 +27,7 @@ template <typename Row, std::size_t N> constexpr bool valid_row_names(const Row 
                 return false;
         }
         for (std::size_t j = 0; j < i; ++j) {
-            if (same_text(rows[j].name, name))
+            if (std::string_view(rows[j].name) == name)
                 return false;
         }
     }
