@@ -17,6 +17,10 @@ extern const std::string_view line_end;
 // the write just fails.
 extern const int broken_pipe_signal;
 
+// The signal this helper kills a child with on POSIX (SIGKILL), or 0 on
+// Windows, where a killed child ends with Child::killed_exit_code instead.
+extern const int kill_signal;
+
 // `text` with each "\n" as the platform writes it, for comparing exact bytes.
 inline std::string native(std::string_view text)
 {
@@ -78,10 +82,13 @@ public:
     // How long, after a kill, the pipes may stay open while the tree dies.
     static constexpr std::chrono::milliseconds kill_grace = std::chrono::seconds(10);
 
-    // Whether this system can start a child with standard output `where`.
-    static bool supports(OutputTo where);
+    // Why this system cannot start a child with standard output `where`, or
+    // "" if it can.
+    static std::string unsupported(OutputTo where);
 
-    // Starts `command` (the program's path, then its arguments). For
+    // Starts `command`: the path of a program built for the tests' target,
+    // then its arguments. Where the build runs its programs through an
+    // emulator (qemu-user, say), the child is started through it too. For
     // OutputTo::limited_file, `file_limit` is the most bytes the file may
     // hold; the child's writes past it fail (on POSIX with EFBIG, not a
     // signal). Throws std::runtime_error naming the program if it cannot

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include <climits>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -21,8 +23,15 @@
 
 extern char** environ;
 
+// What this system has beyond POSIX, found when configuring: each of
+// CMMDC_HAVE_PIPE2, CMMDC_HAVE_MKOSTEMP, CMMDC_HAVE_ADDCLOSEFROM_NP,
+// CMMDC_HAVE_CLOEXEC_DEFAULT and CMMDC_USE_PROC_SELF_FD is 1 or 0. Where one
+// is 0, a portable fallback does its work; CMMDC_TEST_FALLBACKS sets them
+// all to 0, so that the fallbacks are tested where the calls exist too.
+
 const std::string_view line_end = "\n";
 const int broken_pipe_signal = SIGPIPE;
+const int kill_signal = SIGKILL;
 
 namespace {
 
@@ -35,23 +44,45 @@ const char full_device_path[] = "/dev/full";
     throw std::runtime_error(what + ": " + std::strerror(error));
 }
 
-// The descriptors this process has open, in increasing order.
+// Whether descriptor `fd` is open in this process.
+bool is_open(int fd)
+{
+    return fcntl(fd, F_GETFD) != -1 || errno != EBADF;
+}
+
+// Every descriptor this process has open, in increasing order. Linux's
+// /proc/self/fd lists them exactly, which /dev/fd does not everywhere
+// (without fdescfs FreeBSD shows 0, 1 and 2 only). Elsewhere each number
+// below the descriptor limit is asked after: one at or above it can be
+// open only if the limit was lowered after it was opened, which this
+// process never does.
 std::vector<int> open_descriptors()
 {
-    DIR* dir = opendir("/proc/self/fd");
-    if (dir == nullptr)
-        dir = opendir("/dev/fd");
-    if (dir == nullptr)
-        fail("opendir /proc/self/fd");
     std::vector<int> fds;
-    while (const dirent* entry = readdir(dir)) {
-        if (entry->d_name[0] != '.')
-            fds.push_back(std::atoi(entry->d_name));
+    if (CMMDC_USE_PROC_SELF_FD) {
+        if (DIR* dir = opendir("/proc/self/fd")) {
+            while (const dirent* entry = readdir(dir)) {
+                if (entry->d_name[0] != '.')
+                    fds.push_back(std::atoi(entry->d_name));
+            }
+            const int own = dirfd(dir);
+            closedir(dir);
+            fds.erase(std::remove(fds.begin(), fds.end(), own), fds.end());
+            std::sort(fds.begin(), fds.end());
+            return fds;
+        }
     }
-    const int own = dirfd(dir);
-    closedir(dir);
-    fds.erase(std::remove(fds.begin(), fds.end(), own), fds.end());
-    std::sort(fds.begin(), fds.end());
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        fail("getrlimit RLIMIT_NOFILE");
+    long end = limit.rlim_cur == RLIM_INFINITY ? sysconf(_SC_OPEN_MAX)
+                                               : static_cast<long>(std::min<rlim_t>(limit.rlim_cur, INT_MAX));
+    if (end < 0)
+        end = 1 << 16;  // no limit that can be told: more than a test ever opens
+    for (int fd = 0; fd < end; ++fd) {
+        if (is_open(fd))
+            fds.push_back(fd);
+    }
     return fds;
 }
 
@@ -93,20 +124,37 @@ Fd above_stderr(Fd fd)
     return moved;
 }
 
+// Where a descriptor cannot be made close-on-exec from the start: at once,
+// before this single-threaded process can start anything.
+[[maybe_unused]] Fd close_on_exec(Fd fd, const char* made_by)
+{
+    if (!fd)
+        fail(made_by);
+    if (fcntl(fd.get(), F_SETFD, FD_CLOEXEC) != 0)
+        fail("fcntl FD_CLOEXEC");
+    return fd;
+}
+
 struct Pipe {
     Fd read;
     Fd write;
 };
 
-// Both ends close-on-exec from the start: the child gets its end through
-// dup2, which clears the flag, and no other copy may reach it (or any other
-// child started meanwhile), or it would never see the end of its input.
+// Both ends close-on-exec: the child gets its end through dup2, which
+// clears the flag, and no other copy may reach it (or any other child
+// started meanwhile), or it would never see the end of its input.
 Pipe make_pipe()
 {
     int fds[2];
+#if CMMDC_HAVE_PIPE2
     if (pipe2(fds, O_CLOEXEC) != 0)
         fail("pipe2");
     Fd read(fds[0]), write(fds[1]);
+#else
+    if (pipe(fds) != 0)
+        fail("pipe");
+    Fd read = close_on_exec(Fd(fds[0]), "pipe"), write = close_on_exec(Fd(fds[1]), "pipe");
+#endif
     Pipe p;
     p.read = above_stderr(std::move(read));
     p.write = above_stderr(std::move(write));
@@ -118,30 +166,81 @@ Fd make_unlinked_temp_file()
 {
     const char* dir = std::getenv("TMPDIR");
     std::string path = std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/cmmdc-test-XXXXXX";
+#if CMMDC_HAVE_MKOSTEMP
     Fd file(mkostemp(path.data(), O_CLOEXEC));
     if (!file)
         fail("mkostemp " + path);
+#else
+    Fd file = close_on_exec(Fd(mkstemp(path.data())), ("mkstemp " + path).c_str());
+#endif
     unlink(path.c_str());
     return above_stderr(std::move(file));
 }
 
 // Every descriptor above 2 is closed in the child, also those this process
 // inherited or opened without close-on-exec: a child gets exactly its three
-// standard streams. Added after the dup2 actions, which run first.
+// standard streams. Added after the dup2 actions, which run first. On macOS
+// the attribute POSIX_SPAWN_CLOEXEC_DEFAULT (see ShellLikeAttributes) does
+// it instead.
 void close_above_stderr(posix_spawn_file_actions_t& actions)
 {
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+#if CMMDC_HAVE_ADDCLOSEFROM_NP
     if (posix_spawn_file_actions_addclosefrom_np(&actions, 3) != 0)
         fail("posix_spawn_file_actions_addclosefrom_np");
-#else
+#elif !CMMDC_HAVE_CLOEXEC_DEFAULT
     // Those open now; this process is single-threaded, so no other opens
     // one before the start.
     for (const int fd : open_descriptors()) {
         if (fd > 2 && posix_spawn_file_actions_addclose(&actions, fd) != 0)
             fail("posix_spawn_file_actions_addclose");
     }
+#else
+    (void)actions;
 #endif
 }
+
+#if CMMDC_HAVE_CLOEXEC_DEFAULT && !CMMDC_HAVE_ADDCLOSEFROM_NP
+const short close_others = POSIX_SPAWN_CLOEXEC_DEFAULT;
+#else
+const short close_others = 0;
+#endif
+
+// What runs the tests' programs here when they are built for another
+// machine (qemu-user, say), as the build's emulator. It does not start a
+// foreign program's children itself, so every child goes through it.
+const std::vector<std::string> emulator = {CMMDC_TEST_EMULATOR};
+
+// `command` as it is started: through the emulator, if there is one.
+// posix_spawn would then succeed whatever the program, and the emulator
+// fail later, so a program that cannot be started is reported here.
+std::vector<std::string> as_started(const std::vector<std::string>& command)
+{
+    if (command.empty())
+        throw std::invalid_argument("Child: no program to start");
+    if (emulator.empty())
+        return command;
+    if (access(command[0].c_str(), X_OK) != 0)
+        fail("cannot start " + command[0]);
+    std::vector<std::string> full = emulator;
+    full.insert(full.end(), command.begin(), command.end());
+    return full;
+}
+
+// An argument vector for posix_spawn, which lives as long as this does.
+class Argv {
+public:
+    explicit Argv(std::vector<std::string> args) : args_(std::move(args))
+    {
+        for (std::string& arg : args_)
+            argv_.push_back(arg.data());
+        argv_.push_back(nullptr);
+    }
+    char* const* get() const { return argv_.data(); }
+
+private:
+    std::vector<std::string> args_;
+    std::vector<char*> argv_;
+};
 
 struct FileActions {
     posix_spawn_file_actions_t actions;
@@ -169,7 +268,8 @@ struct ShellLikeAttributes {
         posix_spawnattr_setsigdefault(&attributes, &set);
         posix_spawnattr_setpgroup(&attributes, 0);
         posix_spawnattr_setflags(&attributes,
-                                 POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
+                                 static_cast<short>(POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK |
+                                                    POSIX_SPAWN_SETPGROUP | close_others));
     }
     ~ShellLikeAttributes() { posix_spawnattr_destroy(&attributes); }
 };
@@ -343,9 +443,30 @@ void Child::Impl::read_pipe(Fd& from, std::string& into)
     }
 }
 
-bool Child::supports(OutputTo where)
+namespace {
+
+// Whether a write that crosses the file size limit is cut short at the
+// limit, as on Linux, or fails whole with EFBIG, as it may elsewhere: the
+// tests that fill a file expect what fits to be written.
+bool writes_are_cut_short_at_the_size_limit()
 {
-    return where != OutputTo::full_device || access(full_device_path, W_OK) == 0;
+    const Fd file = make_unlinked_temp_file();
+    const FileSizeLimitForStart limit(1);
+    return ::write(file.get(), "ab", 2) == 1;
+}
+
+}  // namespace
+
+std::string Child::unsupported(OutputTo where)
+{
+    if (where == OutputTo::full_device && access(full_device_path, W_OK) != 0)
+        return std::string("there is no ") + full_device_path;
+    if (where == OutputTo::limited_file) {
+        static const bool cut_short = writes_are_cut_short_at_the_size_limit();
+        if (!cut_short)
+            return "here a write that crosses the file size limit fails whole, instead of being cut short";
+    }
+    return "";
 }
 
 Child::Child(const std::vector<std::string>& command, OutputTo where, std::uint64_t file_limit)
@@ -355,8 +476,7 @@ Child::Child(const std::vector<std::string>& command, OutputTo where, std::uint6
     static const bool sigpipe_ignored = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
     (void)sigpipe_ignored;
 
-    if (command.empty())
-        throw std::invalid_argument("Child: no program to start");
+    const Argv argv(as_started(command));
     Impl& c = *impl_;
     Pipe in = make_pipe(), out, err = make_pipe();
     FileActions files;
@@ -383,16 +503,12 @@ Child::Child(const std::vector<std::string>& command, OutputTo where, std::uint6
     if (where == OutputTo::reader_gone)
         out.read.reset();
 
-    std::vector<std::string> args = command;
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
     const ShellLikeAttributes attributes(where == OutputTo::limited_file ? SIGXFSZ : 0);
     std::optional<FileSizeLimitForStart> limit;
     if (where == OutputTo::limited_file)
         limit.emplace(file_limit);
-    const int rc = posix_spawn(&c.pid, argv[0], &files.actions, &attributes.attributes, argv.data(), environ);
+    const int rc =
+        posix_spawn(&c.pid, argv.get()[0], &files.actions, &attributes.attributes, argv.get(), environ);
     limit.reset();
     if (rc != 0) {
         c.pid = -1;
@@ -498,13 +614,9 @@ std::string inherited_handles(const std::string&)
 
 void start_in_background(const std::vector<std::string>& command)
 {
-    std::vector<std::string> args = command;
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
+    const Argv argv(as_started(command));
     pid_t pid = -1;
-    const int rc = posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+    const int rc = posix_spawn(&pid, argv.get()[0], nullptr, nullptr, argv.get(), environ);
     if (rc != 0)
         fail("cannot start " + command[0], rc);
 }

@@ -31,6 +31,19 @@ const Misbehaviour misbehaviours[] = {
     {"flood", 0, seconds(60), false, true},
 };
 
+// A child killed at a deadline or at the capture limit must not pass for
+// one that ended by itself, least of all with cmmdc's own 0 or 1.
+void expect_killed(const Child::Result& r)
+{
+    EXPECT_EQ(r.signal, kill_signal);
+    if (kill_signal == 0) {
+        EXPECT_EQ(r.exit_code, Child::killed_exit_code);
+    }
+    EXPECT_NE(r.exit_code, 0);
+    EXPECT_NE(r.exit_code, 1);
+}
+
+// Each of these children is killed, at a deadline or at the capture limit.
 TEST(Child, EveryWaitEndsAtItsDeadlineAndCaptureAtItsLimit)
 {
     for (const Misbehaviour& m : misbehaviours) {
@@ -44,6 +57,7 @@ TEST(Child, EveryWaitEndsAtItsDeadlineAndCaptureAtItsLimit)
         if (m.truncated) {
             EXPECT_EQ(r.out.size() + r.err.size(), Child::capture_limit);
         }
+        expect_killed(r);
     }
 }
 
@@ -63,7 +77,11 @@ TEST(Child, KillingAChildKillsWhatItStarted)
 // standard streams.
 TEST(Child, AChildGetsOnlyItsThreeStandardStreams)
 {
+    const std::size_t before = open_handle_count();
     const InheritableProbe probe;
+    // The child lists what it holds as this process counts: a count that
+    // misses a descriptor or handle would let one leak unseen.
+    ASSERT_EQ(open_handle_count(), before + 1);
     Child child({CMMDC_MISBEHAVING_CHILD, "inherited", probe.value()});
     const Child::Result r = child.finish();
     EXPECT_FALSE(r.timed_out);

@@ -19,6 +19,7 @@
 
 const std::string_view line_end = "\r\n";
 const int broken_pipe_signal = 0;
+const int kill_signal = 0;
 
 namespace {
 
@@ -344,9 +345,13 @@ void Child::Impl::capture(std::string& into, const char* data, DWORD size)
     }
 }
 
-bool Child::supports(OutputTo where)
+std::string Child::unsupported(OutputTo where)
 {
-    return where != OutputTo::full_device && where != OutputTo::limited_file;
+    if (where == OutputTo::full_device)
+        return "Windows has no device that is always full";
+    if (where == OutputTo::limited_file)
+        return "Windows has no file size limit";
+    return "";
 }
 
 Child::Child(const std::vector<std::string>& command, OutputTo where, std::uint64_t)
@@ -354,8 +359,8 @@ Child::Child(const std::vector<std::string>& command, OutputTo where, std::uint6
 {
     if (command.empty())
         throw std::invalid_argument("Child: no program to start");
-    if (!supports(where))
-        throw std::logic_error("Child: Windows has no such standard output");
+    if (const std::string why = unsupported(where); !why.empty())
+        throw std::logic_error("Child: " + why);
     Impl& c = *impl_;
     const Handle in = open_pipe(c.in, true);
     const Handle err = open_pipe(c.err, false);

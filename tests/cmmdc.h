@@ -6,17 +6,16 @@
 
 #include "child.h"
 
-// The command that runs the built cmmdc, under `launcher` if one is given.
-inline std::vector<std::string> cmmdc_command(std::vector<std::string> launcher = {})
+// The command that runs the built cmmdc.
+inline std::vector<std::string> cmmdc_command()
 {
-    launcher.emplace_back(CMMDC_EXE);
-    return launcher;
+    return {CMMDC_EXE};
 }
 
 // One whole dialogue: `input` written at once, then standard input closed.
-inline Child::Result run_cmmdc(std::string_view input, const std::vector<std::string>& launcher = {})
+inline Child::Result run_cmmdc(std::string_view input)
 {
-    Child child(cmmdc_command(launcher));
+    Child child(cmmdc_command());
     child.write(input);
     return child.finish();
 }

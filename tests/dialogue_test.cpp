@@ -95,7 +95,8 @@ TEST(Dialogue, WritesExactlyTheExpectedBytes)
 // output alone, where stack garbage often happens to be 0; memcheck sees it.
 // It checks CMMDC_MEMCHECKED_EXE: cmmdc itself or, where cmmdc is a static
 // PIE, the same main.cpp linked dynamically, since memcheck takes a static
-// glibc's own start-up for reads of uninitialised memory.
+// glibc's own start-up for reads of uninitialised memory. Only in a build
+// that runs its programs without an emulator.
 struct EarlyEnd {
     const char* name;
     const char* input;
@@ -116,7 +117,7 @@ TEST_P(Memcheck, FindsNoUninitialisedValueWhereAReadStoresNothing)
 {
     const std::string valgrind = CMMDC_VALGRIND;
     if (valgrind.empty())
-        GTEST_SKIP() << "valgrind is not in use for this build";
+        GTEST_SKIP() << "not under valgrind: " << CMMDC_NO_VALGRIND;
     const EarlyEnd& e = GetParam();
     Child child({valgrind, "-q", "--error-exitcode=99", "--track-origins=yes", CMMDC_MEMCHECKED_EXE});
     child.write(e.input, slow_launcher_timeout);
@@ -173,7 +174,7 @@ constexpr OutputFailure output_failures[] = {
     {"full_device", OutputTo::full_device, "12 18", 0, ""},
     {"full_device_two_zeros", OutputTo::full_device, "0 0", 0, ""},
     {"full_device_no_input", OutputTo::full_device, "", 0, ""},
-    // As in `cmmdc | head -c 0`: the reader is gone before the first prompt.
+    // The reader has closed the pipe before the program starts.
     {"reader_gone", OutputTo::reader_gone, "12 18", 0, ""},
     // Only the end fails, after writes that went through: an exit status
     // taken without flushing the last line first would say 0.
@@ -189,8 +190,8 @@ class OutputFailureTest : public testing::TestWithParam<OutputFailure> {};
 TEST_P(OutputFailureTest, IsReportedByTheExitStatus)
 {
     const OutputFailure& f = GetParam();
-    if (!Child::supports(f.where))
-        GTEST_SKIP() << "this system cannot start a program with such an output";
+    if (const std::string why = Child::unsupported(f.where); !why.empty())
+        GTEST_SKIP() << why;
     Child child(cmmdc_command(), f.where, f.file_limit);
     child.write(f.input);
     const Child::Result r = child.finish();
