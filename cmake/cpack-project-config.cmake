@@ -7,10 +7,11 @@
 #   tell (no git, no .git as in an unpacked source package, or a checkout it
 #   refuses), the time of CMakeLists.txt, which a source package carries as
 #   the time of each of its files.
-# - The source package holds exactly the files git tracks, or outside a
-#   checkout everything but .git, build folders and the build tree.
-#
-# reproducible-archives.cmake then rewrites each archive in a fixed form.
+# - The source package holds the files of the last commit as committed (LF
+#   line ends, whatever the checkout), or outside a checkout everything but
+#   .git, build folders and the build tree. They are copied into
+#   cmmdc-source-tree in the build folder, and CPACK_CMMDC_SOURCE_FILES
+#   lists them for reproducible-archives.cmake, which packs and checks them.
 
 set(cmmdc_git_toplevel "")
 find_program(CMMDC_GIT git)
@@ -30,15 +31,22 @@ if(CMMDC_GIT)
   endif()
 endif()
 
+# Runs git in the source folder; fails cpack, naming the command, if git does.
+function(cmmdc_git out)
+  execute_process(COMMAND "${CMMDC_GIT}" -C "${CPACK_CMMDC_SOURCE_DIR}" -c core.quotePath=false ${ARGN}
+    RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE error)
+  if(NOT status EQUAL 0)
+    list(JOIN ARGN " " command)
+    message(FATAL_ERROR "cmmdc: git ${command} failed: ${error}")
+  endif()
+  set(${out} "${output}" PARENT_SCOPE)
+endfunction()
+
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
   set(cmmdc_epoch "")
   if(cmmdc_git_toplevel)
-    execute_process(COMMAND "${CMMDC_GIT}" -C "${CPACK_CMMDC_SOURCE_DIR}" log -1 --format=%ct
-      RESULT_VARIABLE cmmdc_git_status OUTPUT_VARIABLE cmmdc_epoch
-      OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-    if(NOT cmmdc_git_status EQUAL 0)
-      set(cmmdc_epoch "")
-    endif()
+    cmmdc_git(cmmdc_epoch log -1 --format=%ct)
+    string(STRIP "${cmmdc_epoch}" cmmdc_epoch)
   endif()
   if(NOT cmmdc_epoch MATCHES "^[0-9]+$")
     file(TIMESTAMP "${CPACK_CMMDC_SOURCE_DIR}/CMakeLists.txt" cmmdc_epoch "%s" UTC)
@@ -51,31 +59,53 @@ if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
   set(ENV{SOURCE_DATE_EPOCH} "${cmmdc_epoch}")
 endif()
 
-if(CPACK_PACKAGE_FILE_NAME STREQUAL CPACK_SOURCE_PACKAGE_FILE_NAME AND cmmdc_git_toplevel)
-  execute_process(COMMAND "${CMMDC_GIT}" -C "${CPACK_CMMDC_SOURCE_DIR}" -c core.quotePath=false ls-files
-    RESULT_VARIABLE cmmdc_git_status OUTPUT_VARIABLE cmmdc_tracked ERROR_VARIABLE cmmdc_git_error)
-  if(NOT cmmdc_git_status EQUAL 0)
-    message(FATAL_ERROR "cmmdc: git ls-files failed: ${cmmdc_git_error}")
+if(CPACK_PACKAGE_FILE_NAME STREQUAL CPACK_SOURCE_PACKAGE_FILE_NAME)
+  set(CPACK_CMMDC_SOURCE_TREE "${CPACK_CMMDC_BINARY_DIR}/cmmdc-source-tree")
+  set(cmmdc_root "${CPACK_CMMDC_SOURCE_TREE}/${CPACK_PACKAGE_FILE_NAME}")
+  file(REMOVE_RECURSE "${CPACK_CMMDC_SOURCE_TREE}")
+  file(MAKE_DIRECTORY "${cmmdc_root}")
+  if(cmmdc_git_toplevel)
+    cmmdc_git(cmmdc_changed diff --name-only HEAD)
+    if(cmmdc_changed)
+      string(STRIP "${cmmdc_changed}" cmmdc_changed)
+      string(REPLACE "\n" ", " cmmdc_changed "${cmmdc_changed}")
+      message(WARNING "cmmdc: the source package holds the last commit, "
+        "not these files as changed since: ${cmmdc_changed}")
+    endif()
+    # The committed bytes: no line-end conversion for the checkout.
+    cmmdc_git(cmmdc_unused -c core.autocrlf=false -c core.eol=lf
+      archive --format=tar "--output=${CPACK_CMMDC_SOURCE_TREE}/HEAD.tar" HEAD)
+    file(ARCHIVE_EXTRACT INPUT "${CPACK_CMMDC_SOURCE_TREE}/HEAD.tar" DESTINATION "${cmmdc_root}")
+    file(REMOVE "${CPACK_CMMDC_SOURCE_TREE}/HEAD.tar")
+    cmmdc_git(cmmdc_files ls-tree -r --name-only HEAD)
+    string(REPLACE ";" "\\;" cmmdc_files "${cmmdc_files}")
+    string(REPLACE "\n" ";" cmmdc_files "${cmmdc_files}")
+    list(REMOVE_ITEM cmmdc_files "")
+    foreach(cmmdc_file IN LISTS cmmdc_files)
+      if(cmmdc_file MATCHES "^\"")
+        # git quotes a name with a line end or a control character in it.
+        message(FATAL_ERROR "cmmdc: cannot pack a file named ${cmmdc_file}")
+      endif()
+    endforeach()
+  else()
+    # Everything but .git, build folders and the build tree, if it is inside.
+    set(cmmdc_skip "^(\\.git|build[^/]*)(/|$)")
+    file(RELATIVE_PATH cmmdc_build "${CPACK_CMMDC_SOURCE_DIR}" "${CPACK_CMMDC_BINARY_DIR}")
+    # Brackets, * and ? in a path would be read as a pattern.
+    string(REGEX REPLACE "([][*?])" "[\\1]" cmmdc_pattern "${CPACK_CMMDC_SOURCE_DIR}")
+    file(GLOB_RECURSE cmmdc_all RELATIVE "${CPACK_CMMDC_SOURCE_DIR}" "${cmmdc_pattern}/*")
+    set(cmmdc_files "")
+    foreach(cmmdc_file IN LISTS cmmdc_all)
+      string(FIND "${cmmdc_file}/" "${cmmdc_build}/" cmmdc_in_build)
+      if(NOT cmmdc_file MATCHES "${cmmdc_skip}" AND NOT cmmdc_in_build EQUAL 0)
+        list(APPEND cmmdc_files "${cmmdc_file}")
+        get_filename_component(cmmdc_dir "${cmmdc_root}/${cmmdc_file}" DIRECTORY)
+        file(COPY "${CPACK_CMMDC_SOURCE_DIR}/${cmmdc_file}" DESTINATION "${cmmdc_dir}")
+      endif()
+    endforeach()
   endif()
-  # The tracked files, copied into a folder of their own that CPack packs whole.
-  set(cmmdc_tree "${CPACK_CMMDC_BINARY_DIR}/cmmdc-source-tree")
-  file(REMOVE_RECURSE "${cmmdc_tree}")
-  string(REPLACE ";" "\\;" cmmdc_tracked "${cmmdc_tracked}")
-  string(REPLACE "\n" ";" cmmdc_tracked "${cmmdc_tracked}")
-  foreach(cmmdc_file IN LISTS cmmdc_tracked)
-    if(cmmdc_file STREQUAL "")
-      continue()
-    endif()
-    if(cmmdc_file MATCHES "^\"")
-      # git quotes a name with a line end or a control character in it.
-      message(FATAL_ERROR "cmmdc: cannot pack a file named ${cmmdc_file}")
-    endif()
-    if(NOT EXISTS "${CPACK_CMMDC_SOURCE_DIR}/${cmmdc_file}")
-      message(FATAL_ERROR "cmmdc: ${cmmdc_file} is tracked but missing from the checkout")
-    endif()
-    get_filename_component(cmmdc_dir "${cmmdc_tree}/${cmmdc_file}" DIRECTORY)
-    file(COPY "${CPACK_CMMDC_SOURCE_DIR}/${cmmdc_file}" DESTINATION "${cmmdc_dir}")
-  endforeach()
-  set(CPACK_INSTALLED_DIRECTORIES "${cmmdc_tree};/")
+  set(CPACK_CMMDC_SOURCE_FILES "${cmmdc_files}")
+  set(CPACK_INSTALLED_DIRECTORIES "${cmmdc_root};/")
   set(CPACK_IGNORE_FILES "")
+  set(CPACK_SOURCE_IGNORE_FILES "")
 endif()

@@ -1,13 +1,19 @@
-# Run by cpack on each archive it has made, before the checksum: rewrites it
-# in one fixed form, so that one commit gives the same bytes on any file
-# system, under any umask, time zone and locale. CPack alone writes entries
-# in directory order, with the packer's owner, modes and time zone.
+# Run by cpack on each archive it has made, before it copies the archive
+# beside the build and writes its checksum: makes the archive anew from the
+# tree it is to hold, in one fixed form, and checks what it holds.
 #
-# The fixed form: entries in byte order of their names, owner and group 0,
-# modes 644 or 755, every time SOURCE_DATE_EPOCH (which
-# cpack-project-config.cmake sets); for .tar.gz a gzip header with no time
-# or name, for .zip times in UTC and no extra fields. It needs GNU tar and
-# gzip, or Info-ZIP's zip, and says so where they are missing.
+# - The tree: the install tree CPack has made, or the source tree of
+#   cpack-project-config.cmake. They are listed here, not by CPack, which
+#   packs nothing at all from a path with a "[" in it.
+# - The fixed form, so that one commit gives the same bytes on any file
+#   system, under any umask, time zone and locale: entries in byte order of
+#   their names, owner and group 0, modes 644 or 755, every time
+#   SOURCE_DATE_EPOCH; for .tar.gz a gzip header with no time or name, for
+#   .zip times in UTC and no extra fields. It needs GNU tar and gzip, or
+#   Info-ZIP's zip, and touch; where they are missing, it says so and the
+#   archive is CPack's own.
+# - The check: the archive, read back, holds exactly the tree's files.
+#   Otherwise cpack fails here, and no checksum is written.
 
 set(cmmdc_epoch "$ENV{SOURCE_DATE_EPOCH}")
 if(NOT cmmdc_epoch MATCHES "^[0-9]+$")
@@ -34,14 +40,55 @@ function(cmmdc_run)
   endif()
 endfunction()
 
+# The files of the tree at `root`, relative to it.
+function(cmmdc_files_below root out)
+  # Brackets, * and ? in a path would be read as a pattern.
+  string(REGEX REPLACE "([][*?])" "[\\1]" pattern "${root}")
+  file(GLOB_RECURSE files RELATIVE "${root}" "${pattern}/*")
+  set(${out} "${files}" PARENT_SCOPE)
+endfunction()
+
+# What the archive must hold: the source files that cpack-project-config.cmake
+# copied (the commit's, which git lists), or the install tree.
+set(cmmdc_name "${CPACK_PACKAGE_FILE_NAME}")
+if(DEFINED CPACK_CMMDC_SOURCE_TREE)
+  set(cmmdc_parent "${CPACK_CMMDC_SOURCE_TREE}")
+  set(cmmdc_files "${CPACK_CMMDC_SOURCE_FILES}")
+else()
+  set(cmmdc_parent "${CPACK_TOPLEVEL_DIRECTORY}")
+  cmmdc_files_below("${CPACK_TEMPORARY_DIRECTORY}" cmmdc_files)
+endif()
+if(NOT cmmdc_files)
+  message(FATAL_ERROR "cmmdc: there is nothing to pack in ${cmmdc_parent}/${cmmdc_name}")
+endif()
+# Every entry, folders too, under the archive's top folder, in byte order.
+set(cmmdc_entries "${cmmdc_name}")
+set(cmmdc_expected "")
+foreach(cmmdc_file IN LISTS cmmdc_files)
+  list(APPEND cmmdc_expected "${cmmdc_name}/${cmmdc_file}")
+  set(cmmdc_path "${cmmdc_file}")
+  while(NOT cmmdc_path STREQUAL "")
+    list(APPEND cmmdc_entries "${cmmdc_name}/${cmmdc_path}")
+    get_filename_component(cmmdc_path "${cmmdc_path}" DIRECTORY)
+  endwhile()
+endforeach()
+list(REMOVE_DUPLICATES cmmdc_entries)
+list(SORT cmmdc_entries)  # by bytes, not by locale
+list(SORT cmmdc_expected)
+
 foreach(cmmdc_archive IN LISTS CPACK_PACKAGE_FILES)
+  get_filename_component(cmmdc_file_name "${cmmdc_archive}" NAME)
+  # Whatever an earlier run left beside the build must not outlive a failure.
+  string(TOLOWER "${CPACK_PACKAGE_CHECKSUM}" cmmdc_checksum)
+  file(REMOVE "${CPACK_PACKAGE_DIRECTORY}/${cmmdc_file_name}"
+    "${CPACK_PACKAGE_DIRECTORY}/${cmmdc_file_name}.${cmmdc_checksum}")
+
   if(cmmdc_archive MATCHES "\\.tar\\.gz$")
     set(cmmdc_tools cmmdc_gnu_tar CMMDC_GZIP CMMDC_CHMOD)
   elseif(cmmdc_archive MATCHES "\\.zip$")
     set(cmmdc_tools CMMDC_ZIP CMMDC_TOUCH CMMDC_CHMOD)
   else()
-    message(WARNING "cmmdc: ${cmmdc_archive} is left as CPack made it: not an archive this step knows")
-    continue()
+    message(FATAL_ERROR "cmmdc: ${cmmdc_archive}: not an archive this step knows")
   endif()
   set(cmmdc_missing "")
   foreach(cmmdc_tool IN LISTS cmmdc_tools)
@@ -49,42 +96,59 @@ foreach(cmmdc_archive IN LISTS CPACK_PACKAGE_FILES)
       list(APPEND cmmdc_missing ${cmmdc_tool})
     endif()
   endforeach()
+
   if(cmmdc_missing)
     string(REGEX REPLACE "(CMMDC|cmmdc)_(gnu_)?" "" cmmdc_missing "${cmmdc_missing}")
     string(TOLOWER "${cmmdc_missing}" cmmdc_missing)
     message(WARNING "cmmdc: ${cmmdc_archive} is left as CPack made it, which differs from "
       "build to build: no ${cmmdc_missing} found (GNU tar, gzip, Info-ZIP zip, chmod, touch)")
-    continue()
-  endif()
-
-  set(cmmdc_work "${cmmdc_archive}.entries")
-  file(REMOVE_RECURSE "${cmmdc_work}")
-  file(MAKE_DIRECTORY "${cmmdc_work}")
-  file(ARCHIVE_EXTRACT INPUT "${cmmdc_archive}" DESTINATION "${cmmdc_work}")
-  # 755 for folders and executables, 644 for the rest, whatever the umask.
-  cmmdc_run(COMMAND "${CMMDC_CHMOD}" -R u=rwX,go=rX .  WORKING_DIRECTORY "${cmmdc_work}")
-  file(GLOB_RECURSE cmmdc_entries LIST_DIRECTORIES true RELATIVE "${cmmdc_work}" "${cmmdc_work}/*")
-  list(SORT cmmdc_entries)  # by bytes, not by locale
-  list(JOIN cmmdc_entries "\n" cmmdc_list)
-  file(WRITE "${cmmdc_archive}.list" "${cmmdc_list}\n")
-
-  file(REMOVE "${cmmdc_archive}")
-  if(cmmdc_archive MATCHES "\\.tar\\.gz$")
-    cmmdc_run(
-      COMMAND "${CMAKE_COMMAND}" -E env LC_ALL=C
-        "${CMMDC_TAR}" --create --file=- --format=gnu --no-recursion
-        --owner=0 --group=0 --numeric-owner "--mtime=@${cmmdc_epoch}"
-        "--files-from=${cmmdc_archive}.list"
-      COMMAND "${CMMDC_GZIP}" -9 -n
-      WORKING_DIRECTORY "${cmmdc_work}" OUTPUT_FILE "${cmmdc_archive}")
   else()
-    cmmdc_run(COMMAND "${CMMDC_TOUCH}" -h -d "@${cmmdc_epoch}" ${cmmdc_entries}
-      WORKING_DIRECTORY "${cmmdc_work}")
-    # ZIP keeps local times: written in UTC, they are the same everywhere.
-    cmmdc_run(
-      COMMAND "${CMAKE_COMMAND}" -E env TZ=UTC LC_ALL=C
-        "${CMMDC_ZIP}" -X -q -9 "${cmmdc_archive}" -@
-      WORKING_DIRECTORY "${cmmdc_work}" INPUT_FILE "${cmmdc_archive}.list")
+    # 755 for folders and executables, 644 for the rest, whatever the umask.
+    cmmdc_run(COMMAND "${CMMDC_CHMOD}" -R u=rwX,go=rX "${cmmdc_name}" WORKING_DIRECTORY "${cmmdc_parent}")
+    list(JOIN cmmdc_entries "\n" cmmdc_list)
+    file(WRITE "${cmmdc_archive}.list" "${cmmdc_list}\n")
+    file(REMOVE "${cmmdc_archive}")
+    if(cmmdc_archive MATCHES "\\.tar\\.gz$")
+      cmmdc_run(
+        COMMAND "${CMAKE_COMMAND}" -E env LC_ALL=C
+          "${CMMDC_TAR}" --create --file=- --format=gnu --no-recursion
+          --owner=0 --group=0 --numeric-owner "--mtime=@${cmmdc_epoch}"
+          "--files-from=${cmmdc_archive}.list"
+        COMMAND "${CMMDC_GZIP}" -9 -n
+        WORKING_DIRECTORY "${cmmdc_parent}" OUTPUT_FILE "${cmmdc_archive}")
+    else()
+      # ZIP keeps local times: written in UTC, they are the same everywhere.
+      # touch -t, which POSIX has, takes the time in the TZ given.
+      string(TIMESTAMP cmmdc_touch_time "%Y%m%d%H%M.%S" UTC)  # SOURCE_DATE_EPOCH
+      cmmdc_run(COMMAND "${CMAKE_COMMAND}" -E env TZ=UTC
+        "${CMMDC_TOUCH}" -t "${cmmdc_touch_time}" ${cmmdc_entries}
+        WORKING_DIRECTORY "${cmmdc_parent}")
+      cmmdc_run(
+        COMMAND "${CMAKE_COMMAND}" -E env TZ=UTC LC_ALL=C
+          "${CMMDC_ZIP}" -X -q -9 "${cmmdc_archive}" -@
+        WORKING_DIRECTORY "${cmmdc_parent}" INPUT_FILE "${cmmdc_archive}.list")
+    endif()
+    file(REMOVE "${cmmdc_archive}.list")
   endif()
-  file(REMOVE_RECURSE "${cmmdc_work}" "${cmmdc_archive}.list")
+
+  # Read back: exactly the tree's files, or cpack fails.
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E tar tf "${cmmdc_archive}"
+    RESULT_VARIABLE cmmdc_status OUTPUT_VARIABLE cmmdc_listing ERROR_VARIABLE cmmdc_error)
+  if(NOT cmmdc_status EQUAL 0)
+    message(FATAL_ERROR "cmmdc: ${cmmdc_archive} cannot be read back: ${cmmdc_error}")
+  endif()
+  string(REPLACE ";" "\\;" cmmdc_listing "${cmmdc_listing}")
+  string(REPLACE "\n" ";" cmmdc_listing "${cmmdc_listing}")
+  list(FILTER cmmdc_listing EXCLUDE REGEX "(^|/)$")  # the folders
+  list(SORT cmmdc_listing)
+  if(NOT cmmdc_listing STREQUAL cmmdc_expected)
+    set(cmmdc_lost "${cmmdc_expected}")
+    list(REMOVE_ITEM cmmdc_lost ${cmmdc_listing})
+    set(cmmdc_extra "${cmmdc_listing}")
+    list(REMOVE_ITEM cmmdc_extra ${cmmdc_expected})
+    list(LENGTH cmmdc_listing cmmdc_count)
+    list(LENGTH cmmdc_expected cmmdc_wanted)
+    message(FATAL_ERROR "cmmdc: ${cmmdc_archive} holds ${cmmdc_count} files, not the ${cmmdc_wanted} "
+      "of ${cmmdc_parent}/${cmmdc_name}; missing: ${cmmdc_lost}; not expected: ${cmmdc_extra}")
+  endif()
 endforeach()
