@@ -13,6 +13,8 @@
 #   cmmdc-source-tree in the build folder, and CPACK_CMMDC_SOURCE_FILES
 #   lists them for reproducible-archives.cmake, which packs and checks them.
 
+cmake_policy(VERSION 3.21)  # cpack reads this with no policies set
+
 set(cmmdc_git_toplevel "")
 find_program(CMMDC_GIT git)
 if(CMMDC_GIT)

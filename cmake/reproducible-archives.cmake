@@ -15,9 +15,12 @@
 # - The check: the archive, read back, holds exactly the tree's files.
 #   Otherwise cpack fails here, and no checksum is written.
 
+cmake_policy(VERSION 3.21)  # cpack reads this with no policies set
+
 set(cmmdc_epoch "$ENV{SOURCE_DATE_EPOCH}")
 if(NOT cmmdc_epoch MATCHES "^[0-9]+$")
-  message(FATAL_ERROR "cmmdc: SOURCE_DATE_EPOCH is not a number of seconds: '${cmmdc_epoch}'")
+  set(cmmdc_archive "${CPACK_PACKAGE_FILES}")
+  cmmdc_fail("SOURCE_DATE_EPOCH is not a number of seconds: '${cmmdc_epoch}'")
 endif()
 
 find_program(CMMDC_TAR NAMES gtar tar)
@@ -33,10 +36,19 @@ if(CMMDC_TAR)
   endif()
 endif()
 
+# Fails cpack. It goes on to copy the archive beside the build and write
+# a checksum even after an error here, unless the archive is gone.
+function(cmmdc_fail)
+  if(cmmdc_archive)
+    file(REMOVE "${cmmdc_archive}")
+  endif()
+  message(FATAL_ERROR "cmmdc: " ${ARGN})
+endfunction()
+
 function(cmmdc_run)
   execute_process(${ARGN} RESULT_VARIABLE status ERROR_VARIABLE error)
   if(NOT status EQUAL 0)
-    message(FATAL_ERROR "cmmdc: rewriting an archive failed (${status}): ${error}")
+    cmmdc_fail("rewriting ${cmmdc_archive} failed (${status}): ${error}")
   endif()
 endfunction()
 
@@ -59,7 +71,8 @@ else()
   cmmdc_files_below("${CPACK_TEMPORARY_DIRECTORY}" cmmdc_files)
 endif()
 if(NOT cmmdc_files)
-  message(FATAL_ERROR "cmmdc: there is nothing to pack in ${cmmdc_parent}/${cmmdc_name}")
+  set(cmmdc_archive "${CPACK_PACKAGE_FILES}")
+  cmmdc_fail("there is nothing to pack in ${cmmdc_parent}/${cmmdc_name}")
 endif()
 # Every entry, folders too, under the archive's top folder, in byte order.
 set(cmmdc_entries "${cmmdc_name}")
@@ -88,7 +101,7 @@ foreach(cmmdc_archive IN LISTS CPACK_PACKAGE_FILES)
   elseif(cmmdc_archive MATCHES "\\.zip$")
     set(cmmdc_tools CMMDC_ZIP CMMDC_TOUCH CMMDC_CHMOD)
   else()
-    message(FATAL_ERROR "cmmdc: ${cmmdc_archive}: not an archive this step knows")
+    cmmdc_fail("${cmmdc_archive}: not an archive this step knows")
   endif()
   set(cmmdc_missing "")
   foreach(cmmdc_tool IN LISTS cmmdc_tools)
@@ -135,7 +148,7 @@ foreach(cmmdc_archive IN LISTS CPACK_PACKAGE_FILES)
   execute_process(COMMAND "${CMAKE_COMMAND}" -E tar tf "${cmmdc_archive}"
     RESULT_VARIABLE cmmdc_status OUTPUT_VARIABLE cmmdc_listing ERROR_VARIABLE cmmdc_error)
   if(NOT cmmdc_status EQUAL 0)
-    message(FATAL_ERROR "cmmdc: ${cmmdc_archive} cannot be read back: ${cmmdc_error}")
+    cmmdc_fail("${cmmdc_archive} cannot be read back: ${cmmdc_error}")
   endif()
   string(REPLACE ";" "\\;" cmmdc_listing "${cmmdc_listing}")
   string(REPLACE "\n" ";" cmmdc_listing "${cmmdc_listing}")
@@ -148,7 +161,7 @@ foreach(cmmdc_archive IN LISTS CPACK_PACKAGE_FILES)
     list(REMOVE_ITEM cmmdc_extra ${cmmdc_expected})
     list(LENGTH cmmdc_listing cmmdc_count)
     list(LENGTH cmmdc_expected cmmdc_wanted)
-    message(FATAL_ERROR "cmmdc: ${cmmdc_archive} holds ${cmmdc_count} files, not the ${cmmdc_wanted} "
+    cmmdc_fail("${cmmdc_archive} holds ${cmmdc_count} files, not the ${cmmdc_wanted} "
       "of ${cmmdc_parent}/${cmmdc_name}; missing: ${cmmdc_lost}; not expected: ${cmmdc_extra}")
   endif()
 endforeach()
