@@ -3,6 +3,11 @@
 # ET_DYN (position-independent) without a PT_INTERP header (no loader).
 # That the link succeeds is not enough: some toolchains take -static-pie
 # and give a static executable of type ET_EXEC (Zig 0.11 for musl does).
+#
+# cmmdc_check_packed_relocations(<var>): sets <var> to ON where a static
+# PIE links with -z pack-relative-relocs and runs: the linker packs the
+# relocations and the C library's start unpacks them. A cross build runs
+# the probe through its emulator, or goes without.
 
 # The unsigned number of `size` bytes at byte `offset` of `hex` (a file
 # read with file(READ ... HEX)), in the file's byte order.
@@ -85,4 +90,27 @@ function(cmmdc_check_static_pie var)
     message(STATUS "cmmdc: -static-pie gives no static PIE here: ${why}")
   endif()
   set(${var} ${result} CACHE INTERNAL "Whether -static-pie gives a static PIE")
+endfunction()
+
+function(cmmdc_check_packed_relocations var)
+  if(DEFINED CACHE{${var}})
+    return()
+  endif()
+  set(result OFF)
+  if(NOT CMAKE_CROSSCOMPILING OR CMAKE_CROSSCOMPILING_EMULATOR)
+    set(dir "${CMAKE_BINARY_DIR}/CMakeFiles/cmmdc_packed_relocations")
+    file(WRITE "${dir}/probe.cpp" "#include <iostream>\nint main() { std::cout << \"ok\"; }\n")
+    try_run(ran built "${dir}/build" "${dir}/probe.cpp"
+      COMPILE_DEFINITIONS -fPIE
+      LINK_OPTIONS -static-pie LINKER:-z,pack-relative-relocs
+      COMPILE_OUTPUT_VARIABLE log RUN_OUTPUT_VARIABLE output)
+    # Some linkers take the option and pack nothing, with a warning
+    # (GNU ld 2.40 for aarch64: "-z pack-relative-relocs ignored").
+    if(built AND ran EQUAL 0 AND output STREQUAL "ok" AND
+       NOT log MATCHES "warning[^\n]*pack-relative-relocs")
+      set(result ON)
+    endif()
+  endif()
+  message(STATUS "cmmdc: packed relative relocations: ${result}")
+  set(${var} ${result} CACHE INTERNAL "Whether a static PIE links and runs with -z pack-relative-relocs")
 endfunction()
