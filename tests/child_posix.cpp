@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -10,8 +11,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <climits>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -54,8 +53,8 @@ bool is_open(int fd)
 // /proc/self/fd lists them exactly, which /dev/fd does not everywhere
 // (without fdescfs FreeBSD shows 0, 1 and 2 only). Elsewhere each number
 // below the descriptor limit is asked after: one at or above it can be
-// open only if the limit was lowered after it was opened, which this
-// process never does.
+// open only if the limit was lowered after it was opened, here (which this
+// process never does) or in a parent that passed it on.
 std::vector<int> open_descriptors()
 {
     std::vector<int> fds;
@@ -126,13 +125,10 @@ Fd above_stderr(Fd fd)
 
 // Where a descriptor cannot be made close-on-exec from the start: at once,
 // before this single-threaded process can start anything.
-[[maybe_unused]] Fd close_on_exec(Fd fd, const char* made_by)
+[[maybe_unused]] void set_close_on_exec(const Fd& fd)
 {
-    if (!fd)
-        fail(made_by);
     if (fcntl(fd.get(), F_SETFD, FD_CLOEXEC) != 0)
         fail("fcntl FD_CLOEXEC");
-    return fd;
 }
 
 struct Pipe {
@@ -153,7 +149,9 @@ Pipe make_pipe()
 #else
     if (pipe(fds) != 0)
         fail("pipe");
-    Fd read = close_on_exec(Fd(fds[0]), "pipe"), write = close_on_exec(Fd(fds[1]), "pipe");
+    Fd read(fds[0]), write(fds[1]);
+    set_close_on_exec(read);
+    set_close_on_exec(write);
 #endif
     Pipe p;
     p.read = above_stderr(std::move(read));
@@ -171,7 +169,10 @@ Fd make_unlinked_temp_file()
     if (!file)
         fail("mkostemp " + path);
 #else
-    Fd file = close_on_exec(Fd(mkstemp(path.data())), ("mkstemp " + path).c_str());
+    Fd file(mkstemp(path.data()));
+    if (!file)
+        fail("mkstemp " + path);
+    set_close_on_exec(file);
 #endif
     unlink(path.c_str());
     return above_stderr(std::move(file));
