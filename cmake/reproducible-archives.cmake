@@ -9,9 +9,9 @@
 #   system, under any umask, time zone and locale: entries in byte order of
 #   their names, owner and group 0, modes 644 or 755, every time
 #   SOURCE_DATE_EPOCH; for .tar.gz a gzip header with no time or name, for
-#   .zip times in UTC and no extra fields. It needs GNU tar and gzip, or
-#   Info-ZIP's zip, and touch; where they are missing, it says so and the
-#   archive is CPack's own.
+#   .zip times in UTC and no extra fields. It needs chmod and GNU tar and
+#   gzip, or chmod, touch and Info-ZIP's zip; where they are missing, it
+#   says so and the archive is CPack's own.
 # - The check: the archive, read back, holds exactly the tree's files.
 #   Otherwise cpack fails here, and no checksum is written.
 
