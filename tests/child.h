@@ -117,8 +117,10 @@ public:
     // them and waits for it to end, all within `timeout`.
     Result finish(std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
-private:
+    // The platform's part, see child_impl.h.
     struct Impl;
+
+private:
     std::unique_ptr<Impl> impl_;
 };
 
@@ -129,24 +131,33 @@ constexpr std::chrono::milliseconds slow_launcher_timeout = std::chrono::seconds
 // How many descriptors (POSIX) or handles (Windows) this process has open.
 std::size_t open_handle_count();
 
+// How open_handle_count() and inherited_handles() found what is open, the
+// last time either was called: the system's own list or the fallback.
+const char* handle_listing();
+
 // An inheritable descriptor or handle that this process holds while the
-// probe lives, as a test runner's own may be. No child may get it.
+// probe lives, as a test runner's own may be. No child may get it. On
+// POSIX it is the highest descriptor the limit allows (up to 4095), so
+// that a listing which stops short misses it.
 class InheritableProbe {
 public:
     InheritableProbe();
     ~InheritableProbe();
     InheritableProbe(const InheritableProbe&) = delete;
     InheritableProbe& operator=(const InheritableProbe&) = delete;
-    std::string value() const;  // its number, for the child's command line
+    // What the child is told to look for: the descriptor's number, or on
+    // Windows the handle's value and the name of the event it is.
+    std::string value() const { return value_; }
 
 private:
-    std::intptr_t value_;
+    std::intptr_t handle_;
+    std::string value_;
 };
 
-// For the misbehaving child: what it was given of its parent's, as a
-// list of numbers. On POSIX every open descriptor; on Windows 0, 1 and 2
-// for each valid standard handle, then `probe` if that value is an
-// inherited handle in this process. Exactly "0 1 2" is a clean start.
+// For the misbehaving child: what it was given of its parent's, as a list
+// of numbers. On POSIX every open descriptor; on Windows 0, 1 and 2 for
+// each valid standard handle, then the probe's value if the handle there
+// is the probe's event, inherited. Exactly "0 1 2" is a clean start.
 std::string inherited_handles(const std::string& probe);
 
 // For the misbehaving child: starts `command` with this process's standard

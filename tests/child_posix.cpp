@@ -1,4 +1,6 @@
-#include "child.h"
+#include "child_impl.h"
+
+#include "build_config.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -22,19 +24,14 @@
 
 extern char** environ;
 
-// What this system has beyond POSIX, found when configuring: each of
-// CMMDC_HAVE_PIPE2, CMMDC_HAVE_MKOSTEMP, CMMDC_HAVE_ADDCLOSEFROM_NP,
-// CMMDC_HAVE_CLOEXEC_DEFAULT and CMMDC_USE_PROC_SELF_FD is 1 or 0. Where one
-// is 0, a portable fallback does its work; CMMDC_TEST_FALLBACKS sets them
-// all to 0, so that the fallbacks are tested where the calls exist too.
+// Each CMMDC_HAVE_ macro of build_config.h says whether this system has a
+// call beyond POSIX, or 0 where a portable fallback is to do its work.
 
 const std::string_view line_end = "\n";
 const int broken_pipe_signal = SIGPIPE;
 const int kill_signal = SIGKILL;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 const char full_device_path[] = "/dev/full";
 
@@ -55,10 +52,12 @@ bool is_open(int fd)
 // below the descriptor limit is asked after: one at or above it can be
 // open only if the limit was lowered after it was opened, here (which this
 // process never does) or in a parent that passed it on.
+const char* listing = "none yet";
+
 std::vector<int> open_descriptors()
 {
     std::vector<int> fds;
-    if (CMMDC_USE_PROC_SELF_FD) {
+    if (CMMDC_HAVE_PROC_SELF_FD) {
         if (DIR* dir = opendir("/proc/self/fd")) {
             while (const dirent* entry = readdir(dir)) {
                 if (entry->d_name[0] != '.')
@@ -68,6 +67,7 @@ std::vector<int> open_descriptors()
             closedir(dir);
             fds.erase(std::remove(fds.begin(), fds.end(), own), fds.end());
             std::sort(fds.begin(), fds.end());
+            listing = "/proc/self/fd";
             return fds;
         }
     }
@@ -82,6 +82,7 @@ std::vector<int> open_descriptors()
         if (is_open(fd))
             fds.push_back(fd);
     }
+    listing = "fcntl below the descriptor limit";
     return fds;
 }
 
@@ -311,35 +312,37 @@ private:
     struct sigaction old_action_ = {};
 };
 
-int milliseconds_until(Clock::time_point deadline)
-{
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    return static_cast<int>(std::clamp<long long>(left, 0, 60 * 60 * 1000));
-}
-
 }  // namespace
 
-struct Child::Impl {
+struct PosixChild final : Child::Impl {
     pid_t pid = -1;  // also the number of its process group
     Fd in;
     Fd out;
     Fd err;
     Fd file;  // for OutputTo::limited_file
-    Result result;
     std::string reap_error;  // why the status could not be collected
 
-    ~Impl() { kill_tree(); }
+    ~PosixChild() override { kill_tree(); }
+
+    bool pump_once(Clock::time_point deadline, std::string_view* input) override;
+    bool input_open() const override { return bool(in); }
+    bool output_open() const override { return bool(out); }
+    bool errors_open() const override { return bool(err); }
+    void close_input() override { in.reset(); }
+    void close_output() override { out.reset(); }
+    void close_errors() override { err.reset(); }
+    bool running() const override { return pid > 0; }
+    bool ends_by(Clock::time_point deadline) override;
+    void kill_tree() override;
+    void collect() override;
 
     bool has_ended();
     bool reap(int options);
-    void kill_tree();
-    void drain_after_kill();
-    bool pump_once(Clock::time_point deadline, std::string_view* input);
     void read_pipe(Fd& from, std::string& into);
 };
 
 // Collects the child's status; with WNOHANG only if it has already ended.
-bool Child::Impl::reap(int options)
+bool PosixChild::reap(int options)
 {
     int status = 0;
     pid_t ended = 0;
@@ -363,7 +366,7 @@ bool Child::Impl::reap(int options)
 
 // Whether the child has ended, leaving it unreaped: while it is, the number
 // of its process group cannot be given to another.
-bool Child::Impl::has_ended()
+bool PosixChild::has_ended()
 {
     siginfo_t info{};
     int rc = 0;
@@ -373,10 +376,18 @@ bool Child::Impl::has_ended()
     return rc < 0 || info.si_pid != 0;  // on an error, reap() tells which
 }
 
+bool PosixChild::ends_by(Clock::time_point deadline)
+{
+    bool ended = false;
+    while (!(ended = has_ended()) && milliseconds_until(deadline) > 0)
+        poll(nullptr, 0, 1);
+    return ended;
+}
+
 // Kills the child's process group, which holds whatever the child started
 // and did not move out, then collects the child's status. Only before that:
 // a group's number is free for reuse once its leader is reaped.
-void Child::Impl::kill_tree()
+void PosixChild::kill_tree()
 {
     if (pid > 0) {
         kill(-pid, SIGKILL);
@@ -384,22 +395,9 @@ void Child::Impl::kill_tree()
     }
 }
 
-// After a kill: collects what is left in the pipes until every process that
-// held them is gone, for kill_grace at most.
-void Child::Impl::drain_after_kill()
+bool PosixChild::pump_once(Clock::time_point deadline, std::string_view* input)
 {
-    const auto deadline = Clock::now() + kill_grace;
-    while ((out || err) && pump_once(deadline, nullptr)) {
-    }
-    result.tree_survived = out || err;
-}
-
-// Waits, until the deadline at the latest, for output to read and, given
-// `input`, for room to write it, and moves what it can. Returns false once
-// the deadline has passed.
-bool Child::Impl::pump_once(Clock::time_point deadline, std::string_view* input)
-{
-    const int left = milliseconds_until(deadline);
+    const int left = static_cast<int>(milliseconds_until(deadline));
     if (left == 0)
         return false;
     pollfd fds[3] = {{out.get(), POLLIN, 0}, {err.get(), POLLIN, 0}, {-1, POLLOUT, 0}};
@@ -424,23 +422,29 @@ bool Child::Impl::pump_once(Clock::time_point deadline, std::string_view* input)
     return true;
 }
 
-void Child::Impl::read_pipe(Fd& from, std::string& into)
+void PosixChild::read_pipe(Fd& from, std::string& into)
 {
     char buf[1 << 16];
     const ssize_t n = ::read(from.get(), buf, sizeof buf);
     if (n < 0 && (errno == EINTR || errno == EAGAIN))
         return;
-    if (n <= 0) {
+    if (n <= 0)
         from.reset();
-        return;
-    }
-    const std::size_t room = capture_limit - result.out.size() - result.err.size();
-    into.append(buf, std::min(room, static_cast<std::size_t>(n)));
-    if (static_cast<std::size_t>(n) > room) {
-        result.truncated = true;
-        kill_tree();
-        out.reset();
-        err.reset();
+    else
+        capture(into, buf, static_cast<std::size_t>(n));
+}
+
+void PosixChild::collect()
+{
+    if (!reap_error.empty())
+        throw std::runtime_error(reap_error);
+    if (file) {
+        char buf[4096];
+        result.out.clear();
+        ssize_t n = 0;
+        while (result.out.size() < Child::capture_limit &&
+               (n = pread(file.get(), buf, sizeof buf, static_cast<off_t>(result.out.size()))) > 0)
+            result.out.append(buf, static_cast<std::size_t>(n));
     }
 }
 
@@ -471,14 +475,14 @@ std::string Child::unsupported(OutputTo where)
 }
 
 Child::Child(const std::vector<std::string>& command, OutputTo where, std::uint64_t file_limit)
-    : impl_(std::make_unique<Impl>())
+    : impl_(std::make_unique<PosixChild>())
 {
     // A child that ends without reading all its input must not kill the test.
     static const bool sigpipe_ignored = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
     (void)sigpipe_ignored;
 
     const Argv argv(as_started(command));
-    Impl& c = *impl_;
+    auto& c = static_cast<PosixChild&>(*impl_);
     Pipe in = make_pipe(), out, err = make_pipe();
     FileActions files;
     posix_spawn_file_actions_adddup2(&files.actions, in.read.get(), 0);
@@ -523,86 +527,36 @@ Child::Child(const std::vector<std::string>& command, OutputTo where, std::uint6
     c.err = std::move(err.read);
 }
 
-Child::~Child() = default;
-
-void Child::write(std::string_view text, std::chrono::milliseconds timeout)
-{
-    Impl& c = *impl_;
-    const auto deadline = Clock::now() + timeout;
-    while (!text.empty() && c.in && c.pump_once(deadline, &text)) {
-    }
-    if (!text.empty() && c.in) {
-        c.result.timed_out = true;
-        c.kill_tree();
-        c.in.reset();
-    }
-}
-
-std::string Child::read_out(std::size_t size, std::chrono::milliseconds timeout)
-{
-    Impl& c = *impl_;
-    const auto deadline = Clock::now() + timeout;
-    while (c.result.out.size() < size && c.out && c.pump_once(deadline, nullptr)) {
-    }
-    return c.result.out;
-}
-
-void Child::close_out()
-{
-    impl_->out.reset();
-}
-
-Child::Result Child::finish(std::chrono::milliseconds timeout)
-{
-    Impl& c = *impl_;
-    c.in.reset();
-    const auto deadline = Clock::now() + timeout;
-    while ((c.out || c.err) && c.pump_once(deadline, nullptr)) {
-    }
-    // With both pipes closed the child is usually ending; one that closed
-    // them and goes on is given only what is left of the deadline.
-    bool ended = false;
-    while (c.pid > 0 && !c.out && !c.err && !(ended = c.has_ended()) && milliseconds_until(deadline) > 0)
-        poll(nullptr, 0, 1);
-    c.result.timed_out = c.result.timed_out || (c.pid > 0 && !ended);
-    // Also when it ended on time: what it started and left behind goes with it.
-    c.kill_tree();
-    if (c.result.timed_out)
-        c.drain_after_kill();
-    c.out.reset();
-    c.err.reset();
-    if (!c.reap_error.empty())
-        throw std::runtime_error(c.reap_error);
-    if (c.file) {
-        char buf[4096];
-        c.result.out.clear();
-        ssize_t n = 0;
-        while (c.result.out.size() < capture_limit &&
-               (n = pread(c.file.get(), buf, sizeof buf, static_cast<off_t>(c.result.out.size()))) > 0)
-            c.result.out.append(buf, static_cast<std::size_t>(n));
-    }
-    return c.result;
-}
-
 std::size_t open_handle_count()
 {
     return open_descriptors().size();
 }
 
-InheritableProbe::InheritableProbe() : value_(::open("/dev/null", O_RDONLY))  // no O_CLOEXEC
+const char* handle_listing()
 {
-    if (value_ < 0)
+    return listing;
+}
+
+InheritableProbe::InheritableProbe()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        fail("getrlimit RLIMIT_NOFILE");
+    const Fd null(::open("/dev/null", O_RDONLY));  // no O_CLOEXEC
+    if (!null)
         fail("open /dev/null");
+    const int highest = static_cast<int>(std::min<rlim_t>(limit.rlim_cur, 4096)) - 1;
+    // F_DUPFD takes the lowest free number from `highest` on, and makes a
+    // copy that is not close-on-exec.
+    handle_ = fcntl(null.get(), F_DUPFD, highest);
+    if (handle_ < 0)
+        fail("fcntl F_DUPFD " + std::to_string(highest));
+    value_ = std::to_string(handle_);
 }
 
 InheritableProbe::~InheritableProbe()
 {
-    ::close(static_cast<int>(value_));
-}
-
-std::string InheritableProbe::value() const
-{
-    return std::to_string(value_);
+    ::close(static_cast<int>(handle_));
 }
 
 std::string inherited_handles(const std::string&)

@@ -1,4 +1,4 @@
-#include "child.h"
+#include "child_impl.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -22,8 +22,6 @@ const int broken_pipe_signal = 0;
 const int kill_signal = 0;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 std::string system_message(DWORD error)
 {
@@ -233,15 +231,14 @@ std::wstring quote(const std::wstring& arg)
     return quoted;
 }
 
-DWORD milliseconds_until(Clock::time_point deadline)
+DWORD milliseconds_left(Clock::time_point deadline)
 {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    return static_cast<DWORD>(std::clamp<long long>(left, 0, 60 * 60 * 1000));
+    return static_cast<DWORD>(milliseconds_until(deadline));
 }
 
 }  // namespace
 
-struct Child::Impl {
+struct WindowsChild final : Child::Impl {
     // Closing it kills every process still in it: the child's tree goes
     // with this process, however it ends.
     Handle job;
@@ -249,21 +246,34 @@ struct Child::Impl {
     Stream in;
     Stream out;
     Stream err;
-    Result result;
     std::string end_error;  // why the child's end could not be seen
 
-    ~Impl() { kill_tree(); }
+    ~WindowsChild() override { kill_tree(); }
 
-    void kill_tree();
-    void drain_after_kill();
-    bool pump_once(Clock::time_point deadline, std::string_view* input);
-    void capture(std::string& into, const char* data, DWORD size);
+    bool pump_once(Clock::time_point deadline, std::string_view* input) override;
+    bool input_open() const override { return bool(in); }
+    bool output_open() const override { return bool(out); }
+    bool errors_open() const override { return bool(err); }
+    void close_input() override { in.close(); }
+    void close_output() override { out.close(); }
+    void close_errors() override { err.close(); }
+    bool running() const override { return bool(process); }
+    bool ends_by(Clock::time_point deadline) override
+    {
+        return WaitForSingleObject(process.get(), milliseconds_left(deadline)) == WAIT_OBJECT_0;
+    }
+    void kill_tree() override;
+    void collect() override
+    {
+        if (!end_error.empty())
+            throw std::runtime_error(end_error);
+    }
 };
 
 // Terminates the child's job, which holds the child and whatever it started,
 // and collects the child's exit code: killed_exit_code if it was still
 // running.
-void Child::Impl::kill_tree()
+void WindowsChild::kill_tree()
 {
     if (job)
         TerminateJobObject(job.get(), static_cast<UINT>(killed_exit_code));
@@ -280,22 +290,9 @@ void Child::Impl::kill_tree()
     process.reset();
 }
 
-// After a kill: collects what is left in the pipes until every process that
-// held them is gone, for kill_grace at most.
-void Child::Impl::drain_after_kill()
+bool WindowsChild::pump_once(Clock::time_point deadline, std::string_view* input)
 {
-    const auto deadline = Clock::now() + kill_grace;
-    while ((out || err) && pump_once(deadline, nullptr)) {
-    }
-    result.tree_survived = bool(out) || bool(err);
-}
-
-// Waits, until the deadline at the latest, for output to read and, given
-// `input`, for room to write it, and moves what it can. Returns false once
-// the deadline has passed.
-bool Child::Impl::pump_once(Clock::time_point deadline, std::string_view* input)
-{
-    const DWORD left = milliseconds_until(deadline);
+    const DWORD left = milliseconds_left(deadline);
     if (left == 0)
         return false;
     out.start_read();
@@ -333,18 +330,6 @@ bool Child::Impl::pump_once(Clock::time_point deadline, std::string_view* input)
     return true;
 }
 
-void Child::Impl::capture(std::string& into, const char* data, DWORD size)
-{
-    const std::size_t room = capture_limit - result.out.size() - result.err.size();
-    into.append(data, std::min<std::size_t>(room, size));
-    if (size > room) {
-        result.truncated = true;
-        kill_tree();
-        out.close();
-        err.close();
-    }
-}
-
 std::string Child::unsupported(OutputTo where)
 {
     if (where == OutputTo::full_device)
@@ -355,13 +340,13 @@ std::string Child::unsupported(OutputTo where)
 }
 
 Child::Child(const std::vector<std::string>& command, OutputTo where, std::uint64_t)
-    : impl_(std::make_unique<Impl>())
+    : impl_(std::make_unique<WindowsChild>())
 {
     if (command.empty())
         throw std::invalid_argument("Child: no program to start");
     if (const std::string why = unsupported(where); !why.empty())
         throw std::logic_error("Child: " + why);
-    Impl& c = *impl_;
+    auto& c = static_cast<WindowsChild&>(*impl_);
     const Handle in = open_pipe(c.in, true);
     const Handle err = open_pipe(c.err, false);
     Handle out;
@@ -430,57 +415,9 @@ Child::Child(const std::vector<std::string>& command, OutputTo where, std::uint6
     // The child's ends close with the locals.
 }
 
-Child::~Child() = default;
+namespace {
 
-void Child::write(std::string_view text, std::chrono::milliseconds timeout)
-{
-    Impl& c = *impl_;
-    const auto deadline = Clock::now() + timeout;
-    while (!text.empty() && c.in && c.pump_once(deadline, &text)) {
-    }
-    if (!text.empty() && c.in) {
-        c.result.timed_out = true;
-        c.kill_tree();
-        c.in.close();
-    }
-}
-
-std::string Child::read_out(std::size_t size, std::chrono::milliseconds timeout)
-{
-    Impl& c = *impl_;
-    const auto deadline = Clock::now() + timeout;
-    while (c.result.out.size() < size && c.out && c.pump_once(deadline, nullptr)) {
-    }
-    return c.result.out;
-}
-
-void Child::close_out()
-{
-    impl_->out.close();
-}
-
-Child::Result Child::finish(std::chrono::milliseconds timeout)
-{
-    Impl& c = *impl_;
-    c.in.close();
-    const auto deadline = Clock::now() + timeout;
-    while ((c.out || c.err) && c.pump_once(deadline, nullptr)) {
-    }
-    // With both pipes closed the child is usually ending; one that closed
-    // them and goes on is given only what is left of the deadline.
-    if (c.process && (c.out || c.err ||
-                      WaitForSingleObject(c.process.get(), milliseconds_until(deadline)) != WAIT_OBJECT_0))
-        c.result.timed_out = true;
-    // Also when it ended on time: what it started and left behind goes with it.
-    c.kill_tree();
-    if (c.result.timed_out)
-        c.drain_after_kill();
-    c.out.close();
-    c.err.close();
-    if (!c.end_error.empty())
-        throw std::runtime_error(c.end_error);
-    return c.result;
-}
+const char* listing = "none yet";
 
 // Wine does not count a process's handles: GetProcessHandleCount reports 0,
 // which no Windows process has. There they are counted by asking after each
@@ -493,7 +430,15 @@ std::size_t handles_asked_after()
         DWORD flags = 0;
         count += GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags) != 0;
     }
+    listing = "each handle value asked after";
     return count;
+}
+
+}  // namespace
+
+const char* handle_listing()
+{
+    return listing;
 }
 
 std::size_t open_handle_count()
@@ -501,26 +446,29 @@ std::size_t open_handle_count()
     DWORD count = 0;
     if (!GetProcessHandleCount(GetCurrentProcess(), &count))
         fail("GetProcessHandleCount", GetLastError());
+    listing = "GetProcessHandleCount";
     return count != 0 ? count : handles_asked_after();
 }
 
+// A named event, so that the child can tell it from a handle of its own
+// that happens to have the same value.
 InheritableProbe::InheritableProbe()
 {
+    static std::random_device random;
+    std::string name = "cmmdc-tests-probe-" + std::to_string(GetCurrentProcessId());
+    for (int i = 0; i < 4; ++i)
+        name += "-" + std::to_string(random());
     SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
-    const HANDLE event = CreateEventW(&inheritable, TRUE, FALSE, nullptr);
+    const HANDLE event = CreateEventW(&inheritable, TRUE, FALSE, widen(name).c_str());
     if (event == nullptr)
         fail("CreateEventW", GetLastError());
-    value_ = reinterpret_cast<std::intptr_t>(event);
+    handle_ = reinterpret_cast<std::intptr_t>(event);
+    value_ = std::to_string(handle_) + ":" + name;
 }
 
 InheritableProbe::~InheritableProbe()
 {
-    CloseHandle(reinterpret_cast<HANDLE>(value_));
-}
-
-std::string InheritableProbe::value() const
-{
-    return std::to_string(value_);
+    CloseHandle(reinterpret_cast<HANDLE>(handle_));
 }
 
 std::string inherited_handles(const std::string& probe)
@@ -535,14 +483,20 @@ std::string inherited_handles(const std::string& probe)
             GetHandleInformation(handles[i], &flags))
             list += (list.empty() ? "" : " ") + std::to_string(i);
     }
-    // A value this process made itself could be valid too, but would not
-    // be inheritable, as an inherited handle still is.
-    const HANDLE h =
-        reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(std::strtoll(probe.c_str(), nullptr, 10)));
+    const std::size_t colon = probe.find(':');
+    const HANDLE h = reinterpret_cast<HANDLE>(
+        static_cast<std::intptr_t>(std::strtoll(probe.substr(0, colon).c_str(), nullptr, 10)));
+    if (colon == std::string::npos || std::find(std::begin(handles), std::end(handles), h) != std::end(handles))
+        return list;
+    // The handle at that value is the probe if setting it sets the event
+    // of that name, which the parent holds unset.
+    const Handle named(OpenEventW(EVENT_MODIFY_STATE | SYNCHRONIZE, FALSE, widen(probe.substr(colon + 1)).c_str()));
+    if (!named)
+        return list + " (no event " + probe.substr(colon + 1) + ")";
     DWORD flags = 0;
-    if (h != nullptr && std::find(std::begin(handles), std::end(handles), h) == std::end(handles) &&
-        GetHandleInformation(h, &flags) && (flags & HANDLE_FLAG_INHERIT) != 0)
-        list += (list.empty() ? "" : " ") + probe;
+    if (GetHandleInformation(h, &flags) && SetEvent(h) && WaitForSingleObject(named.get(), 0) == WAIT_OBJECT_0)
+        list += " " + probe.substr(0, colon);
+    ResetEvent(named.get());
     return list;
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "build_config.h"
 #include "child.h"
 
 // The command that runs the built cmmdc.

@@ -10,86 +10,89 @@
 namespace {
 
 struct Dialogue {
+    const char* name;
     const char* input;
     const char* output;  // everything on standard output, prompts included
 };
 
-const Dialogue dialogues[] = {
+constexpr Dialogue dialogues[] = {
     // The basic answer, in both orders.
-    {"12\n18\n", "a=b=cmmdc=6\ncmmmc=36"},
-    {"18\n12\n", "a=b=cmmdc=6\ncmmmc=36"},
-    {"1\n1\n", "a=b=cmmdc=1\ncmmmc=1"},
-    {"21 6", "a=b=cmmdc=3\ncmmmc=42"},
+    {"basic", "12\n18\n", "a=b=cmmdc=6\ncmmmc=36"},
+    {"basic_swapped", "18\n12\n", "a=b=cmmdc=6\ncmmmc=36"},
+    {"ones", "1\n1\n", "a=b=cmmdc=1\ncmmmc=1"},
+    {"one_line", "21 6", "a=b=cmmdc=3\ncmmmc=42"},
 
     // Two zeros: the message runs straight into the divisor, no line end.
-    {"0\n0\n", "a=b=Nu se poate calcula cmmmccmmdc=0"},
+    {"two_zeros", "0\n0\n", "a=b=Nu se poate calcula cmmmccmmdc=0"},
 
     // A zero on either side: the other number, sign and all, is the divisor.
-    {"7 0", "a=b=cmmdc=7\ncmmmc=0"},
-    {"0 5", "a=b=cmmdc=5\ncmmmc=0"},
-    {"0 -5", "a=b=cmmdc=-5\ncmmmc=0"},
-    {"-7 0", "a=b=cmmdc=-7\ncmmmc=0"},
+    {"zero_second", "7 0", "a=b=cmmdc=7\ncmmmc=0"},
+    {"zero_first", "0 5", "a=b=cmmdc=5\ncmmmc=0"},
+    {"zero_first_negative_second", "0 -5", "a=b=cmmdc=-5\ncmmmc=0"},
+    {"negative_first_zero_second", "-7 0", "a=b=cmmdc=-7\ncmmmc=0"},
 
     // The divisor keeps the sign the remainder loop leaves it.
-    {"-4 6", "a=b=cmmdc=2\ncmmmc=-12"},
-    {"4 -6", "a=b=cmmdc=-2\ncmmmc=12"},
-    {"-12 -18", "a=b=cmmdc=-6\ncmmmc=-36"},
+    {"negative_first", "-4 6", "a=b=cmmdc=2\ncmmmc=-12"},
+    {"negative_second", "4 -6", "a=b=cmmdc=-2\ncmmmc=12"},
+    {"both_negative", "-12 -18", "a=b=cmmdc=-6\ncmmmc=-36"},
 
     // Multiples past 32 bits are printed exactly, not wrapped.
-    {"65536 65537", "a=b=cmmdc=1\ncmmmc=4295032832"},
-    {"46341 46342", "a=b=cmmdc=1\ncmmmc=2147534622"},
-    {"1836311903 1134903170", "a=b=cmmdc=1\ncmmmc=2084036199823432510"},
-    {"-2147483648 -2147483648", "a=b=cmmdc=-2147483648\ncmmmc=-2147483648"},
-    {"-2147483648 0", "a=b=cmmdc=-2147483648\ncmmmc=0"},
+    {"multiple_past_32_bits", "65536 65537", "a=b=cmmdc=1\ncmmmc=4295032832"},
+    {"multiple_just_past_32_bits", "46341 46342", "a=b=cmmdc=1\ncmmmc=2147534622"},
+    {"longest_loop", "1836311903 1134903170", "a=b=cmmdc=1\ncmmmc=2084036199823432510"},
+    {"lowest_twice", "-2147483648 -2147483648", "a=b=cmmdc=-2147483648\ncmmmc=-2147483648"},
+    {"lowest_and_zero", "-2147483648 0", "a=b=cmmdc=-2147483648\ncmmmc=0"},
 
     // A remainder by -1 of the lowest number traps if actually divided.
-    {"-2147483648 -1", "a=b=cmmdc=-1\ncmmmc=-2147483648"},
-    {"-1 -2147483648", "a=b=cmmdc=-1\ncmmmc=-2147483648"},
-    {"2147483647 -2147483648", "a=b=cmmdc=-1\ncmmmc=4611686016279904256"},
+    {"lowest_by_minus_one", "-2147483648 -1", "a=b=cmmdc=-1\ncmmmc=-2147483648"},
+    {"minus_one_by_lowest", "-1 -2147483648", "a=b=cmmdc=-1\ncmmmc=-2147483648"},
+    {"highest_and_lowest", "2147483647 -2147483648", "a=b=cmmdc=-1\ncmmmc=4611686016279904256"},
 
     // Out of range: the nearest limit is stored and the next read stores nothing.
-    {"2147483648 5", "a=b=cmmdc=2147483647\ncmmmc=0"},
-    {"-99999999999999999999 5", "a=b=cmmdc=-2147483648\ncmmmc=0"},
-    {"6 4294967296", "a=b=cmmdc=1\ncmmmc=12884901882"},
-    {"6 -4294967296", "a=b=cmmdc=-2\ncmmmc=6442450944"},
+    {"first_past_highest", "2147483648 5", "a=b=cmmdc=2147483647\ncmmmc=0"},
+    {"first_past_lowest", "-99999999999999999999 5", "a=b=cmmdc=-2147483648\ncmmmc=0"},
+    {"second_past_highest", "6 4294967296", "a=b=cmmdc=1\ncmmmc=12884901882"},
+    {"second_past_lowest", "6 -4294967296", "a=b=cmmdc=-2\ncmmmc=6442450944"},
 
     // Not a number: 0 is stored, and nothing after it is read.
-    {"5 letters", "a=b=cmmdc=5\ncmmmc=0"},
-    {"letters 5", "a=b=Nu se poate calcula cmmmccmmdc=0"},
-    {"3.5 2", "a=b=cmmdc=3\ncmmmc=0"},
-    {"12 +", "a=b=cmmdc=12\ncmmmc=0"},
+    {"letters_second", "5 letters", "a=b=cmmdc=5\ncmmmc=0"},
+    {"letters_first", "letters 5", "a=b=Nu se poate calcula cmmmccmmdc=0"},
+    {"decimal_point", "3.5 2", "a=b=cmmdc=3\ncmmmc=0"},
+    {"lone_plus_second", "12 +", "a=b=cmmdc=12\ncmmmc=0"},
 
     // Input that ends early: a missing number counts as 0.
-    {"", "a=b=Nu se poate calcula cmmmccmmdc=0"},
-    {" \n\t", "a=b=Nu se poate calcula cmmmccmmdc=0"},
-    {"12", "a=b=cmmdc=12\ncmmmc=0"},
-    {"12\n", "a=b=cmmdc=12\ncmmmc=0"},
+    {"empty", "", "a=b=Nu se poate calcula cmmmccmmdc=0"},
+    {"only_blanks", " \n\t", "a=b=Nu se poate calcula cmmmccmmdc=0"},
+    {"one_number", "12", "a=b=cmmdc=12\ncmmmc=0"},
+    {"one_number_and_line_end", "12\n", "a=b=cmmdc=12\ncmmmc=0"},
 
     // Layout of the input does not matter.
-    {"12 18", "a=b=cmmdc=6\ncmmmc=36"},
-    {"12\r\n18\r\n", "a=b=cmmdc=6\ncmmmc=36"},
-    {"\t 12 \n\n  18", "a=b=cmmdc=6\ncmmmc=36"},
-    {"+12 +18", "a=b=cmmdc=6\ncmmmc=36"},
-    {"-0 012", "a=b=cmmdc=12\ncmmmc=0"},
+    {"same_line", "12 18", "a=b=cmmdc=6\ncmmmc=36"},
+    {"crlf_line_ends", "12\r\n18\r\n", "a=b=cmmdc=6\ncmmmc=36"},
+    {"tabs_and_blank_lines", "\t 12 \n\n  18", "a=b=cmmdc=6\ncmmmc=36"},
+    {"plus_signs", "+12 +18", "a=b=cmmdc=6\ncmmmc=36"},
+    {"minus_zero_and_leading_zero", "-0 012", "a=b=cmmdc=12\ncmmmc=0"},
 
     // Whatever follows the second number is never read.
-    {"12 18 30\n", "a=b=cmmdc=6\ncmmmc=36"},
-    {"12 18junk", "a=b=cmmdc=6\ncmmmc=36"},
-    {"12\n18\n0\n0\n", "a=b=cmmdc=6\ncmmmc=36"},
+    {"third_number", "12 18 30\n", "a=b=cmmdc=6\ncmmmc=36"},
+    {"junk_after_second", "12 18junk", "a=b=cmmdc=6\ncmmmc=36"},
+    {"second_dialogue_after", "12\n18\n0\n0\n", "a=b=cmmdc=6\ncmmmc=36"},
 };
 
-TEST(Dialogue, WritesExactlyTheExpectedBytes)
+class DialogueTest : public testing::TestWithParam<Dialogue> {};
+
+TEST_P(DialogueTest, WritesExactlyTheExpectedBytes)
 {
-    for (const Dialogue& d : dialogues) {
-        SCOPED_TRACE(testing::Message() << "input: " << testing::PrintToString(std::string(d.input)));
-        const Child::Result r = run_cmmdc(d.input);
-        EXPECT_FALSE(r.timed_out);
-        EXPECT_EQ(r.out, native(d.output));
-        EXPECT_EQ(r.err, "");
-        EXPECT_EQ(r.signal, 0);
-        EXPECT_EQ(r.exit_code, 0);
-    }
+    const Dialogue& d = GetParam();
+    const Child::Result r = run_cmmdc(d.input);
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.out, native(d.output));
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.exit_code, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Dialogue, DialogueTest, testing::ValuesIn(dialogues), row_name<Dialogue>);
 
 // Whether a missing number leaves a defined value cannot be seen in the
 // output alone, where stack garbage often happens to be 0; memcheck sees it.
@@ -109,7 +112,6 @@ constexpr EarlyEnd early_ends[] = {
     {"letters_first", "letters 5", "a=b=Nu se poate calcula cmmmccmmdc=0"},
     {"out_of_range_first", "2147483648 5", "a=b=cmmdc=2147483647\ncmmmc=0"},
 };
-static_assert(valid_row_names(early_ends));
 
 class Memcheck : public testing::TestWithParam<EarlyEnd> {};
 
@@ -183,7 +185,6 @@ constexpr OutputFailure output_failures[] = {
     {"file_full_in_message", OutputTo::limited_file, "0 0", 10, "a=b=Nu se "},
     {"file_full_no_input", OutputTo::limited_file, "", 20, "a=b=Nu se poate calc"},
 };
-static_assert(valid_row_names(output_failures));
 
 class OutputFailureTest : public testing::TestWithParam<OutputFailure> {};
 

@@ -33,6 +33,12 @@ int main(int argc, char** argv)
         std::fputs(inherited_handles(argc > 2 ? argv[2] : "").c_str(), stdout);
         return 0;
     }
+    if (std::strcmp(how, "listing") == 0) {
+        // How this build lists what is open.
+        open_handle_count();
+        std::fputs(handle_listing(), stdout);
+        return 0;
+    }
     if (std::strcmp(how, "orphan") == 0) {
         // Leaves behind a copy of itself that never reads and holds the
         // standard streams open, as a launcher's child may.

@@ -44,7 +44,11 @@ function(cmmdc_git out)
   set(${out} "${output}" PARENT_SCOPE)
 endfunction()
 
-if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+# An empty one counts as unset, as reproducible-builds.org says.
+if(NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "" AND NOT "$ENV{SOURCE_DATE_EPOCH}" MATCHES "^[0-9]+$")
+  message(FATAL_ERROR "cmmdc: SOURCE_DATE_EPOCH is not a number of seconds: '$ENV{SOURCE_DATE_EPOCH}'")
+endif()
+if("$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
   set(cmmdc_epoch "")
   if(cmmdc_git_toplevel)
     cmmdc_git(cmmdc_epoch log -1 --format=%ct)

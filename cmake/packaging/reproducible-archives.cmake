@@ -3,7 +3,7 @@
 # tree it is to hold, in one fixed form, and checks what it holds.
 #
 # - The tree: the install tree CPack has made, or the source tree of
-#   cpack-project-config.cmake. They are listed here, not by CPack, which
+#   project-config.cmake. They are listed here, not by CPack, which
 #   packs nothing at all from a path with a "[" in it.
 # - The fixed form, so that one commit gives the same bytes on any file
 #   system, under any umask, time zone and locale: entries in byte order of
@@ -17,9 +17,16 @@
 
 cmake_policy(VERSION 3.21)  # cpack reads this with no policies set
 
+# Fails cpack. It goes on to copy the archive beside the build and write
+# a checksum even after an error here, unless the archives are gone.
+function(cmmdc_fail)
+  file(REMOVE ${CPACK_PACKAGE_FILES})
+  message(FATAL_ERROR "cmmdc: " ${ARGN})
+endfunction()
+
+# project-config.cmake has set it, or refused what it was given.
 set(cmmdc_epoch "$ENV{SOURCE_DATE_EPOCH}")
 if(NOT cmmdc_epoch MATCHES "^[0-9]+$")
-  set(cmmdc_archive "${CPACK_PACKAGE_FILES}")
   cmmdc_fail("SOURCE_DATE_EPOCH is not a number of seconds: '${cmmdc_epoch}'")
 endif()
 
@@ -36,15 +43,6 @@ if(CMMDC_TAR)
   endif()
 endif()
 
-# Fails cpack. It goes on to copy the archive beside the build and write
-# a checksum even after an error here, unless the archive is gone.
-function(cmmdc_fail)
-  if(cmmdc_archive)
-    file(REMOVE "${cmmdc_archive}")
-  endif()
-  message(FATAL_ERROR "cmmdc: " ${ARGN})
-endfunction()
-
 function(cmmdc_run)
   execute_process(${ARGN} RESULT_VARIABLE status ERROR_VARIABLE error)
   if(NOT status EQUAL 0)
@@ -60,7 +58,7 @@ function(cmmdc_files_below root out)
   set(${out} "${files}" PARENT_SCOPE)
 endfunction()
 
-# What the archive must hold: the source files that cpack-project-config.cmake
+# What the archive must hold: the source files that project-config.cmake
 # copied (the commit's, which git lists), or the install tree.
 set(cmmdc_name "${CPACK_PACKAGE_FILE_NAME}")
 if(DEFINED CPACK_CMMDC_SOURCE_TREE)
@@ -71,7 +69,6 @@ else()
   cmmdc_files_below("${CPACK_TEMPORARY_DIRECTORY}" cmmdc_files)
 endif()
 if(NOT cmmdc_files)
-  set(cmmdc_archive "${CPACK_PACKAGE_FILES}")
   cmmdc_fail("there is nothing to pack in ${cmmdc_parent}/${cmmdc_name}")
 endif()
 # Every entry, folders too, under the archive's top folder, in byte order.

@@ -1,0 +1,20 @@
+# NOTICES.txt beside the README: what of the toolchain's runtime is linked
+# into cmmdc, with the licences that ask to travel with it. write-notices.cmake
+# makes it at install time, so in every archive, from the linker's map of
+# cmmdc and the toolchain's own licence files.
+set(CMMDC_LINKER_MAP "")
+if(NOT MSVC AND NOT APPLE)
+  check_linker_flag(CXX "LINKER:-Map=${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/cmmdc-map-probe.map" CMMDC_HAVE_LINKER_MAP)
+  if(CMMDC_HAVE_LINKER_MAP)
+    target_link_options(cmmdc PRIVATE "LINKER:-Map=$<TARGET_FILE:cmmdc>.map")
+    set(CMMDC_LINKER_MAP "$<TARGET_FILE:cmmdc>.map")
+  endif()
+endif()
+install(CODE "
+  set(CMMDC_NOTICES \"${CMMDC_DOCDIR}/NOTICES.txt\")
+  set(CMMDC_LINKER_MAP \"${CMMDC_LINKER_MAP}\")
+  set(CMMDC_BUILD_DIR \"${PROJECT_BINARY_DIR}\")
+  set(CMMDC_MSVC_RUNTIME \"${CMMDC_MSVC_RUNTIME}\")
+  set(CMMDC_COMPILER \"${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}\")
+  set(CMMDC_SOURCE_PACKAGE \"cmmdc-${PROJECT_VERSION}-Source.tar.gz\")
+  include(\"${CMAKE_CURRENT_LIST_DIR}/write-notices.cmake\")")

@@ -1,0 +1,43 @@
+# `cpack` in the build folder: cmmdc-VERSION-win64.zip on Windows,
+# cmmdc-VERSION-SYSTEM-PROCESSOR.tar.gz elsewhere, each with a .sha256
+# beside it and the binary stripped. `cpack --config CPackSourceConfig.cmake`
+# packs the sources alone. project-config.cmake and reproducible-archives.cmake
+# make the archives of one commit the same bytes wherever they are made.
+set(CPACK_PACKAGE_VENDOR "cmmdc")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_CHECKSUM SHA256)
+# Named for the processor the compiler builds for, which is not always
+# CMAKE_SYSTEM_PROCESSOR (the build machine's, unless a toolchain file says).
+include(CheckCXXSourceCompiles)
+set(CMMDC_PROCESSOR "${CMAKE_SYSTEM_PROCESSOR}")
+foreach(candidate IN ITEMS "x86_64:__x86_64__ || _M_X64" "i686:__i386__ || _M_IX86"
+    "aarch64:__aarch64__ || _M_ARM64" "arm:__arm__ || _M_ARM")
+  string(REPLACE ":" ";" candidate "${candidate}")
+  list(GET candidate 0 name)
+  list(GET candidate 1 test)
+  check_cxx_source_compiles("#if !(${test})\n#error\n#endif\nint main() {}" CMMDC_PROCESSOR_IS_${name})
+  if(CMMDC_PROCESSOR_IS_${name})
+    set(CMMDC_PROCESSOR ${name})
+    break()
+  endif()
+endforeach()
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  if(CMMDC_PROCESSOR STREQUAL "x86_64")
+    set(CPACK_SYSTEM_NAME win64)
+  elseif(CMMDC_PROCESSOR STREQUAL "i686")
+    set(CPACK_SYSTEM_NAME win32)
+  else()
+    set(CPACK_SYSTEM_NAME "windows-${CMMDC_PROCESSOR}")
+  endif()
+else()
+  set(CPACK_GENERATOR TGZ)
+  set(CPACK_SYSTEM_NAME "${CMAKE_SYSTEM_NAME}-${CMMDC_PROCESSOR}")
+endif()
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_CMMDC_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
+set(CPACK_CMMDC_BINARY_DIR "${PROJECT_BINARY_DIR}")
+set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_CURRENT_LIST_DIR}/project-config.cmake")
+set(CPACK_POST_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/reproducible-archives.cmake")
+include(CPack)

@@ -1,0 +1,8 @@
+// What configure builds to try a way of linking or running: a C++ program
+// that starts the runtime and writes "ok".
+#include <iostream>
+
+int main()
+{
+    std::cout << "ok";
+}

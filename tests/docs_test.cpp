@@ -1,0 +1,120 @@
+// The examples in README.md and cmmdc.1, run against the built program. An
+// example is a command line, then what the program writes, up to the
+// shell's next prompt "$", which follows straight after the last byte:
+//
+//   $ echo 12 18 | build/cmmdc         the words, and a line end, as input
+//   $ build/cmmdc </dev/null           no input at all
+//   $ build/cmmdc                      at a console: the next two lines are
+//   a=12                               the prompts with what was typed
+//   b=18                               after them, echoed with the Enter
+#include "cmmdc.h"
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Example {
+    std::string name;  // the document and line, as ctest lists it
+    std::string input;
+    std::string output;
+    std::string error;  // what is wrong with the example as written
+};
+
+// A line of the manual page as it reads: roff's escapes for a minus, a
+// backslash and nothing.
+std::string unescape_roff(const std::string& line)
+{
+    std::string out;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] != '\\' || i + 1 == line.size()) {
+            out += line[i];
+            continue;
+        }
+        const char next = line[++i];
+        if (next == '-')
+            out += '-';
+        else if (next == 'e')
+            out += '\\';
+        else if (next != '&')
+            out += std::string("\\") + next;
+    }
+    return out;
+}
+
+std::vector<Example> examples_in(const std::string& file, const std::string& label, bool roff)
+{
+    std::ifstream in(std::string(CMMDC_SOURCE_DIR) + "/" + file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(roff ? unescape_roff(line) : line);
+
+    const std::regex piped(R"(\$ echo ([-+.0-9A-Za-z ]+) \| \S*cmmdc)");
+    const std::regex nothing(R"(\$ \S*cmmdc </dev/null)");
+    const std::regex console(R"(\$ \S*cmmdc)");
+    std::vector<Example> examples;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        Example e{label + "_line_" + std::to_string(i + 1), "", "", ""};
+        std::smatch m;
+        std::size_t next = i + 1;
+        if (std::regex_match(lines[i], m, piped)) {
+            e.input = m[1].str() + "\n";
+        } else if (std::regex_match(lines[i], nothing)) {
+        } else if (std::regex_match(lines[i], console)) {
+            if (next + 1 < lines.size() && lines[next].rfind("a=", 0) == 0 && lines[next + 1].rfind("b=", 0) == 0) {
+                e.input = lines[next].substr(2) + "\n" + lines[next + 1].substr(2) + "\n";
+                e.output = "a=b=";
+                next += 2;
+            } else {
+                e.error = "no a= and b= lines after it";
+            }
+        } else {
+            continue;
+        }
+        for (std::string sep; e.error.empty(); ++next) {
+            if (next == lines.size()) {
+                e.error = "no line that ends with the prompt $ after it";
+            } else if (const std::string& l = lines[next]; !l.empty() && l.back() == '$') {
+                e.output += sep + l.substr(0, l.size() - 1);
+                break;
+            } else {
+                e.output += sep + l;
+                sep = "\n";
+            }
+        }
+        examples.push_back(e);
+        i = next;
+    }
+    if (examples.empty())
+        examples.push_back({label + "_has_examples", "", "", "no example found in " + file});
+    return examples;
+}
+
+std::string example_name(const testing::TestParamInfo<Example>& info)
+{
+    return info.param.name;
+}
+
+class DocumentExample : public testing::TestWithParam<Example> {};
+
+TEST_P(DocumentExample, IsWhatTheProgramWrites)
+{
+    const Example& e = GetParam();
+    ASSERT_EQ(e.error, "");
+    const Child::Result r = run_cmmdc(e.input);
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.out, native(e.output));
+    EXPECT_EQ(r.exit_code, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Readme, DocumentExample, testing::ValuesIn(examples_in("README.md", "readme", false)),
+                         example_name);
+INSTANTIATE_TEST_SUITE_P(Manual, DocumentExample, testing::ValuesIn(examples_in("cmmdc.1", "manual", true)),
+                         example_name);
+
+}  // namespace
