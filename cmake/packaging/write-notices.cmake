@@ -6,6 +6,8 @@
 # cannot be traced is named as missing, in the file and in a warning: the
 # file never claims more than it knows.
 
+cmake_policy(VERSION 3.21)  # an install script runs with no policies set
+
 set(cmmdc_out "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${CMMDC_NOTICES}")
 set(cmmdc_missing "")
 set(cmmdc_text "")
@@ -23,7 +25,8 @@ elseif(NOT CMMDC_LINKER_MAP OR NOT EXISTS "${CMMDC_LINKER_MAP}")
 else()
   file(STRINGS "${CMMDC_LINKER_MAP}" cmmdc_lines REGEX "^(LOAD )?([A-Za-z]:)?/[^ ]*(\\.o|\\.a\\([^)]*\\)) *$")
   foreach(cmmdc_line IN LISTS cmmdc_lines)
-    string(REGEX REPLACE "^LOAD |\\([^)]*\\) *$| *$" "" cmmdc_file "${cmmdc_line}")
+    string(STRIP "${cmmdc_line}" cmmdc_file)
+    string(REGEX REPLACE "^LOAD |\\([^)]*\\)$" "" cmmdc_file "${cmmdc_file}")
     file(REAL_PATH "${cmmdc_file}" cmmdc_file)
     string(FIND "${cmmdc_file}" "${CMMDC_BUILD_DIR}/" cmmdc_in_build)
     if(NOT cmmdc_in_build EQUAL 0 AND (cmmdc_line MATCHES "^/|^[A-Za-z]:" OR cmmdc_file MATCHES "\\.o$"))
@@ -96,6 +99,9 @@ foreach(cmmdc_package IN LISTS cmmdc_packages)
   list(JOIN cmmdc_uses_${cmmdc_id} ", " cmmdc_uses)
   string(APPEND "cmmdc_head_${cmmdc_key}" "- ${cmmdc_name} ${cmmdc_version}, built from Debian's "
     "source package ${cmmdc_source} ${cmmdc_source_version}: ${cmmdc_uses}\n")
+  if(cmmdc_source MATCHES "^gcc-([0-9]+(-cross)?|mingw-w64)$")
+    set("cmmdc_gcc_${cmmdc_key}" ON)
+  endif()
   # The GNU C library, linked in whole (a static binary) rather than only
   # by its start-up files, which carry an exception for linking.
   if(cmmdc_name MATCHES "^libc6-dev" AND "libc.a" IN_LIST cmmdc_uses_${cmmdc_id})
@@ -106,11 +112,17 @@ endforeach()
 foreach(cmmdc_key IN LISTS cmmdc_notices)
   string(APPEND cmmdc_text "\n==============================================================================\n"
     "${cmmdc_head_${cmmdc_key}}")
+  if(DEFINED "cmmdc_gcc_${cmmdc_key}")
+    string(APPEND cmmdc_text "\n"
+      "GCC's runtime libraries are under the GNU General Public License, version 3\n"
+      "or later, with the GCC Runtime Library Exception, version 3.1: the exception\n"
+      "asks nothing of a program compiled with GCC. The exception's text is in the\n"
+      "copyright file below, the licence's after it.\n")
+  endif()
   if(DEFINED "cmmdc_lgpl_${cmmdc_key}")
     list(GET "cmmdc_lgpl_${cmmdc_key}" 0 cmmdc_what)
     list(GET "cmmdc_lgpl_${cmmdc_key}" 1 cmmdc_source)
     list(GET "cmmdc_lgpl_${cmmdc_key}" 2 cmmdc_source_version)
-    file(READ /usr/share/common-licenses/LGPL-2.1 cmmdc_lgpl)
     string(APPEND cmmdc_text "\n"
       "cmmdc uses the GNU C Library (${cmmdc_what}), which is linked into it and is covered by\n"
       "the GNU Lesser General Public License, version 2.1 or later, whose text follows\n"
@@ -122,18 +134,24 @@ foreach(cmmdc_key IN LISTS cmmdc_notices)
   endif()
   file(READ "${cmmdc_copyright_${cmmdc_key}}" cmmdc_body)
   string(APPEND cmmdc_text "\nFrom ${cmmdc_copyright_${cmmdc_key}}:\n\n${cmmdc_body}")
-  if(DEFINED "cmmdc_lgpl_${cmmdc_key}")
-    string(APPEND cmmdc_text "\nFrom /usr/share/common-licenses/LGPL-2.1:\n\n${cmmdc_lgpl}")
-  endif()
+  foreach(cmmdc_licence IN ITEMS gcc:GPL-3 lgpl:LGPL-2.1)
+    string(REPLACE ":" ";" cmmdc_licence "${cmmdc_licence}")
+    list(GET cmmdc_licence 0 cmmdc_which)
+    list(GET cmmdc_licence 1 cmmdc_licence)
+    if(DEFINED "cmmdc_${cmmdc_which}_${cmmdc_key}")
+      file(READ "/usr/share/common-licenses/${cmmdc_licence}" cmmdc_body)
+      string(APPEND cmmdc_text "\nFrom /usr/share/common-licenses/${cmmdc_licence}:\n\n${cmmdc_body}")
+    endif()
+  endforeach()
 endforeach()
 
-set(cmmdc_head "Notices for cmmdc\n\ncmmdc itself has no licence text of its own here. ")
+set(cmmdc_head "Notices for the cmmdc binary beside this file\n\n")
 if(cmmdc_notices)
-  string(APPEND cmmdc_head "Parts of the toolchain's runtime are linked\n"
-    "into the cmmdc binary beside this file. Each is listed below with the package\n"
-    "it came from, that package's copyright file and any licence text it asks for.\n")
+  string(APPEND cmmdc_head "Parts of the toolchain's runtime are linked into it. Each is listed below\n"
+    "with the package it came from, that package's copyright file, and any\n"
+    "licence text it asks for.\n")
 elseif(NOT cmmdc_missing)
-  string(APPEND cmmdc_head "Nothing of the toolchain's runtime is linked into\nthe cmmdc binary.\n")
+  string(APPEND cmmdc_head "Nothing of the toolchain's runtime is linked into it.\n")
 endif()
 if(cmmdc_missing)
   list(JOIN cmmdc_missing "; " cmmdc_missing)
