@@ -319,7 +319,7 @@ struct PosixChild final : Child::Impl {
     Fd in;
     Fd out;
     Fd err;
-    Fd file;  // for OutputTo::limited_file
+    Fd file;                 // for OutputTo::limited_file
     std::string reap_error;  // why the status could not be collected
 
     ~PosixChild() override { kill_tree(); }

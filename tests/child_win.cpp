@@ -486,15 +486,18 @@ std::string inherited_handles(const std::string& probe)
     const std::size_t colon = probe.find(':');
     const HANDLE h = reinterpret_cast<HANDLE>(
         static_cast<std::intptr_t>(std::strtoll(probe.substr(0, colon).c_str(), nullptr, 10)));
-    if (colon == std::string::npos || std::find(std::begin(handles), std::end(handles), h) != std::end(handles))
+    if (colon == std::string::npos ||
+        std::find(std::begin(handles), std::end(handles), h) != std::end(handles))
         return list;
     // The handle at that value is the probe if setting it sets the event
     // of that name, which the parent holds unset.
-    const Handle named(OpenEventW(EVENT_MODIFY_STATE | SYNCHRONIZE, FALSE, widen(probe.substr(colon + 1)).c_str()));
+    const Handle named(
+        OpenEventW(EVENT_MODIFY_STATE | SYNCHRONIZE, FALSE, widen(probe.substr(colon + 1)).c_str()));
     if (!named)
         return list + " (no event " + probe.substr(colon + 1) + ")";
     DWORD flags = 0;
-    if (GetHandleInformation(h, &flags) && SetEvent(h) && WaitForSingleObject(named.get(), 0) == WAIT_OBJECT_0)
+    if (GetHandleInformation(h, &flags) && SetEvent(h) &&
+        WaitForSingleObject(named.get(), 0) == WAIT_OBJECT_0)
         list += " " + probe.substr(0, colon);
     ResetEvent(named.get());
     return list;

@@ -66,7 +66,8 @@ std::vector<Example> examples_in(const std::string& file, const std::string& lab
             e.input = m[1].str() + "\n";
         } else if (std::regex_match(lines[i], nothing)) {
         } else if (std::regex_match(lines[i], console)) {
-            if (next + 1 < lines.size() && lines[next].rfind("a=", 0) == 0 && lines[next + 1].rfind("b=", 0) == 0) {
+            if (next + 1 < lines.size() && lines[next].rfind("a=", 0) == 0 &&
+                lines[next + 1].rfind("b=", 0) == 0) {
                 e.input = lines[next].substr(2) + "\n" + lines[next + 1].substr(2) + "\n";
                 e.output = "a=b=";
                 next += 2;
@@ -112,8 +113,8 @@ TEST_P(DocumentExample, IsWhatTheProgramWrites)
     EXPECT_EQ(r.exit_code, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Readme, DocumentExample, testing::ValuesIn(examples_in("README.md", "readme", false)),
-                         example_name);
+INSTANTIATE_TEST_SUITE_P(Readme, DocumentExample,
+                         testing::ValuesIn(examples_in("README.md", "readme", false)), example_name);
 INSTANTIATE_TEST_SUITE_P(Manual, DocumentExample, testing::ValuesIn(examples_in("cmmdc.1", "manual", true)),
                          example_name);
 
