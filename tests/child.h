@@ -145,8 +145,7 @@ public:
     ~InheritableProbe();
     InheritableProbe(const InheritableProbe&) = delete;
     InheritableProbe& operator=(const InheritableProbe&) = delete;
-    // What the child is told to look for: the descriptor's number, or on
-    // Windows the handle's value and the name of the event it is.
+    // Its number, for the child's command line.
     std::string value() const { return value_; }
 
 private:
@@ -157,7 +156,7 @@ private:
 // For the misbehaving child: what it was given of its parent's, as a list
 // of numbers. On POSIX every open descriptor; on Windows 0, 1 and 2 for
 // each valid standard handle, then the probe's value if the handle there
-// is the probe's event, inherited. Exactly "0 1 2" is a clean start.
+// is an inherited event, as the probe is. Exactly "0 1 2" is a clean start.
 std::string inherited_handles(const std::string& probe);
 
 // For the misbehaving child: starts `command` with this process's standard

@@ -276,10 +276,10 @@ struct WindowsChild final : Child::Impl {
 void WindowsChild::kill_tree()
 {
     if (job)
-        TerminateJobObject(job.get(), static_cast<UINT>(killed_exit_code));
+        TerminateJobObject(job.get(), static_cast<UINT>(Child::killed_exit_code));
     if (!process)
         return;
-    const DWORD waited = WaitForSingleObject(process.get(), static_cast<DWORD>(kill_grace.count()));
+    const DWORD waited = WaitForSingleObject(process.get(), static_cast<DWORD>(Child::kill_grace.count()));
     DWORD code = 0;
     if (waited != WAIT_OBJECT_0)
         end_error = "the child did not end when terminated: " + system_message(GetLastError());
@@ -407,7 +407,7 @@ Child::Child(const std::vector<std::string>& command, OutputTo where, std::uint6
     c.process = Handle(info.hProcess);
     if (!AssignProcessToJobObject(c.job.get(), c.process.get())) {
         error = GetLastError();
-        TerminateProcess(c.process.get(), static_cast<UINT>(killed_exit_code));
+        TerminateProcess(c.process.get(), static_cast<UINT>(Child::killed_exit_code));
         fail("AssignProcessToJobObject", error);
     }
     if (ResumeThread(thread.get()) == static_cast<DWORD>(-1))
@@ -450,20 +450,17 @@ std::size_t open_handle_count()
     return count != 0 ? count : handles_asked_after();
 }
 
-// A named event, so that the child can tell it from a handle of its own
-// that happens to have the same value.
+// An event, so that the child can tell it by what it is from a handle of
+// its own that happens to have the same value, such as its current
+// directory's, which is inheritable too.
 InheritableProbe::InheritableProbe()
 {
-    static std::random_device random;
-    std::string name = "cmmdc-tests-probe-" + std::to_string(GetCurrentProcessId());
-    for (int i = 0; i < 4; ++i)
-        name += "-" + std::to_string(random());
     SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
-    const HANDLE event = CreateEventW(&inheritable, TRUE, FALSE, widen(name).c_str());
+    const HANDLE event = CreateEventW(&inheritable, TRUE, FALSE, nullptr);
     if (event == nullptr)
         fail("CreateEventW", GetLastError());
     handle_ = reinterpret_cast<std::intptr_t>(event);
-    value_ = std::to_string(handle_) + ":" + name;
+    value_ = std::to_string(handle_);
 }
 
 InheritableProbe::~InheritableProbe()
@@ -483,23 +480,14 @@ std::string inherited_handles(const std::string& probe)
             GetHandleInformation(handles[i], &flags))
             list += (list.empty() ? "" : " ") + std::to_string(i);
     }
-    const std::size_t colon = probe.find(':');
-    const HANDLE h = reinterpret_cast<HANDLE>(
-        static_cast<std::intptr_t>(std::strtoll(probe.substr(0, colon).c_str(), nullptr, 10)));
-    if (colon == std::string::npos ||
-        std::find(std::begin(handles), std::end(handles), h) != std::end(handles))
-        return list;
-    // The handle at that value is the probe if setting it sets the event
-    // of that name, which the parent holds unset.
-    const Handle named(
-        OpenEventW(EVENT_MODIFY_STATE | SYNCHRONIZE, FALSE, widen(probe.substr(colon + 1)).c_str()));
-    if (!named)
-        return list + " (no event " + probe.substr(colon + 1) + ")";
+    // Only an event can be reset; the probe was made unset, so resetting
+    // it changes nothing.
+    const HANDLE h =
+        reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(std::strtoll(probe.c_str(), nullptr, 10)));
     DWORD flags = 0;
-    if (GetHandleInformation(h, &flags) && SetEvent(h) &&
-        WaitForSingleObject(named.get(), 0) == WAIT_OBJECT_0)
-        list += " " + probe.substr(0, colon);
-    ResetEvent(named.get());
+    if (h != nullptr && std::find(std::begin(handles), std::end(handles), h) == std::end(handles) &&
+        GetHandleInformation(h, &flags) && (flags & HANDLE_FLAG_INHERIT) != 0 && ResetEvent(h))
+        list += (list.empty() ? "" : " ") + probe;
     return list;
 }
 
