@@ -15,17 +15,17 @@ void Child::Impl::capture(std::string& into, const char* data, std::size_t size)
     if (size > room) {
         result.truncated = true;
         kill_tree();
-        close_output();
-        close_errors();
+        close(output);
+        close(errors);
     }
 }
 
 void Child::Impl::drain_after_kill()
 {
     const auto deadline = Clock::now() + kill_grace;
-    while ((output_open() || errors_open()) && pump_once(deadline, nullptr)) {
+    while ((is_open(output) || is_open(errors)) && pump_once(deadline, nullptr)) {
     }
-    result.tree_survived = output_open() || errors_open();
+    result.tree_survived = is_open(output) || is_open(errors);
 }
 
 Child::~Child() = default;
@@ -34,12 +34,12 @@ void Child::write(std::string_view text, std::chrono::milliseconds timeout)
 {
     Impl& c = *impl_;
     const auto deadline = Clock::now() + timeout;
-    while (!text.empty() && c.input_open() && c.pump_once(deadline, &text)) {
+    while (!text.empty() && c.is_open(Impl::input) && c.pump_once(deadline, &text)) {
     }
-    if (!text.empty() && c.input_open()) {
+    if (!text.empty() && c.is_open(Impl::input)) {
         c.result.timed_out = true;
         c.kill_tree();
-        c.close_input();
+        c.close(Impl::input);
     }
 }
 
@@ -47,33 +47,33 @@ std::string Child::read_out(std::size_t size, std::chrono::milliseconds timeout)
 {
     Impl& c = *impl_;
     const auto deadline = Clock::now() + timeout;
-    while (c.result.out.size() < size && c.output_open() && c.pump_once(deadline, nullptr)) {
+    while (c.result.out.size() < size && c.is_open(Impl::output) && c.pump_once(deadline, nullptr)) {
     }
     return c.result.out;
 }
 
 void Child::close_out()
 {
-    impl_->close_output();
+    impl_->close(Impl::output);
 }
 
 Child::Result Child::finish(std::chrono::milliseconds timeout)
 {
     Impl& c = *impl_;
-    c.close_input();
+    c.close(Impl::input);
     const auto deadline = Clock::now() + timeout;
-    while ((c.output_open() || c.errors_open()) && c.pump_once(deadline, nullptr)) {
+    while ((c.is_open(Impl::output) || c.is_open(Impl::errors)) && c.pump_once(deadline, nullptr)) {
     }
     // With both pipes closed the child is usually ending; one that closed
     // them and goes on is given only what is left of the deadline.
-    if (c.running() && (c.output_open() || c.errors_open() || !c.ends_by(deadline)))
+    if (c.running() && (c.is_open(Impl::output) || c.is_open(Impl::errors) || !c.ends_by(deadline)))
         c.result.timed_out = true;
     // Also when it ended on time: what it started and left behind goes with it.
     c.kill_tree();
     if (c.result.timed_out)
         c.drain_after_kill();
-    c.close_output();
-    c.close_errors();
+    c.close(Impl::output);
+    c.close(Impl::errors);
     c.collect();
     return c.result;
 }

@@ -1,12 +1,13 @@
 #pragma once
 
-// The part of a Child that each platform provides, below the loops that
-// every platform shares (child.cpp).
+// A Child's state: what every platform shares, with the loops of child.cpp,
+// and what each platform's file keeps and does its own way.
 
 #include "child.h"
 
 #include <chrono>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -16,30 +17,34 @@ using Clock = std::chrono::steady_clock;
 long long milliseconds_until(Clock::time_point deadline);
 
 struct Child::Impl {
+    // The process and the test's ends of its pipes.
+    struct Platform;
+
+    Impl();
+    ~Impl();  // kills what is left of the child's tree
+
     Result result;
+    std::unique_ptr<Platform> platform;
 
-    virtual ~Impl() = default;
-
+    // Each platform's own:
     // Waits, until the deadline at the latest, for output to read and,
     // given `input`, for room to write it, and moves what it can, each
     // output through capture(). Returns false once the deadline has passed.
-    virtual bool pump_once(Clock::time_point deadline, std::string_view* input) = 0;
-    virtual bool input_open() const = 0;
-    virtual bool output_open() const = 0;
-    virtual bool errors_open() const = 0;
-    virtual void close_input() = 0;
-    virtual void close_output() = 0;
-    virtual void close_errors() = 0;
+    bool pump_once(Clock::time_point deadline, std::string_view* input);
+    enum Pipe { input, output, errors };
+    bool is_open(Pipe pipe) const;  // the test's end of it
+    void close(Pipe pipe);
     // Whether the child's status has yet to be collected.
-    virtual bool running() const = 0;
+    bool running() const;
     // Whether the child ends by the deadline; leaves it to kill_tree().
-    virtual bool ends_by(Clock::time_point deadline) = 0;
+    bool ends_by(Clock::time_point deadline);
     // Kills the child and whatever it started, and collects its status.
-    virtual void kill_tree() = 0;
+    void kill_tree();
     // Once the child is gone: throws what kept its end from being seen, and
     // fills in what only the end can tell.
-    virtual void collect() = 0;
+    void collect();
 
+    // The same everywhere:
     // Keeps what the child wrote, up to the capture limit; past it, kills
     // the child's tree and closes both outputs.
     void capture(std::string& into, const char* data, std::size_t size);

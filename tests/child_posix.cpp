@@ -314,7 +314,7 @@ private:
 
 }  // namespace
 
-struct PosixChild final : Child::Impl {
+struct Child::Impl::Platform {
     pid_t pid = -1;  // also the number of its process group
     Fd in;
     Fd out;
@@ -322,27 +322,35 @@ struct PosixChild final : Child::Impl {
     Fd file;                 // for OutputTo::limited_file
     std::string reap_error;  // why the status could not be collected
 
-    ~PosixChild() override { kill_tree(); }
-
-    bool pump_once(Clock::time_point deadline, std::string_view* input) override;
-    bool input_open() const override { return bool(in); }
-    bool output_open() const override { return bool(out); }
-    bool errors_open() const override { return bool(err); }
-    void close_input() override { in.reset(); }
-    void close_output() override { out.reset(); }
-    void close_errors() override { err.reset(); }
-    bool running() const override { return pid > 0; }
-    bool ends_by(Clock::time_point deadline) override;
-    void kill_tree() override;
-    void collect() override;
-
+    Fd& end(Impl::Pipe pipe) { return pipe == input ? in : pipe == output ? out : err; }
+    bool reap(Result& result, int options);
     bool has_ended();
-    bool reap(int options);
-    void read_pipe(Fd& from, std::string& into);
 };
 
+Child::Impl::Impl() : platform(std::make_unique<Platform>()) {}
+
+Child::Impl::~Impl()
+{
+    kill_tree();
+}
+
+bool Child::Impl::is_open(Pipe pipe) const
+{
+    return bool(platform->end(pipe));
+}
+
+void Child::Impl::close(Pipe pipe)
+{
+    platform->end(pipe).reset();
+}
+
+bool Child::Impl::running() const
+{
+    return platform->pid > 0;
+}
+
 // Collects the child's status; with WNOHANG only if it has already ended.
-bool PosixChild::reap(int options)
+bool Child::Impl::Platform::reap(Result& result, int options)
 {
     int status = 0;
     pid_t ended = 0;
@@ -366,7 +374,7 @@ bool PosixChild::reap(int options)
 
 // Whether the child has ended, leaving it unreaped: while it is, the number
 // of its process group cannot be given to another.
-bool PosixChild::has_ended()
+bool Child::Impl::Platform::has_ended()
 {
     siginfo_t info{};
     int rc = 0;
@@ -376,10 +384,10 @@ bool PosixChild::has_ended()
     return rc < 0 || info.si_pid != 0;  // on an error, reap() tells which
 }
 
-bool PosixChild::ends_by(Clock::time_point deadline)
+bool Child::Impl::ends_by(Clock::time_point deadline)
 {
     bool ended = false;
-    while (!(ended = has_ended()) && milliseconds_until(deadline) > 0)
+    while (!(ended = platform->has_ended()) && milliseconds_until(deadline) > 0)
         poll(nullptr, 0, 1);
     return ended;
 }
@@ -387,16 +395,36 @@ bool PosixChild::ends_by(Clock::time_point deadline)
 // Kills the child's process group, which holds whatever the child started
 // and did not move out, then collects the child's status. Only before that:
 // a group's number is free for reuse once its leader is reaped.
-void PosixChild::kill_tree()
+void Child::Impl::kill_tree()
 {
-    if (pid > 0) {
-        kill(-pid, SIGKILL);
-        reap(0);
+    if (platform->pid > 0) {
+        kill(-platform->pid, SIGKILL);
+        platform->reap(result, 0);
     }
 }
 
-bool PosixChild::pump_once(Clock::time_point deadline, std::string_view* input)
+namespace {
+
+// Reads what is there; at the end of the output, closes our end.
+void read_pipe(Child::Impl& c, Fd& from, std::string& into)
 {
+    char buf[1 << 16];
+    const ssize_t n = ::read(from.get(), buf, sizeof buf);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN))
+        return;
+    if (n <= 0)
+        from.reset();
+    else
+        c.capture(into, buf, static_cast<std::size_t>(n));
+}
+
+}  // namespace
+
+bool Child::Impl::pump_once(Clock::time_point deadline, std::string_view* input)
+{
+    Fd& in = platform->in;
+    Fd& out = platform->out;
+    Fd& err = platform->err;
     const int left = static_cast<int>(milliseconds_until(deadline));
     if (left == 0)
         return false;
@@ -409,9 +437,9 @@ bool PosixChild::pump_once(Clock::time_point deadline, std::string_view* input)
     if (ready <= 0)
         return true;
     if (fds[0].revents != 0 && out)
-        read_pipe(out, result.out);
+        read_pipe(*this, out, result.out);
     if (fds[1].revents != 0 && err)
-        read_pipe(err, result.err);
+        read_pipe(*this, err, result.err);
     if (fds[2].revents != 0 && in) {
         const ssize_t n = ::write(in.get(), input->data(), input->size());
         if (n > 0)
@@ -422,23 +450,11 @@ bool PosixChild::pump_once(Clock::time_point deadline, std::string_view* input)
     return true;
 }
 
-void PosixChild::read_pipe(Fd& from, std::string& into)
+void Child::Impl::collect()
 {
-    char buf[1 << 16];
-    const ssize_t n = ::read(from.get(), buf, sizeof buf);
-    if (n < 0 && (errno == EINTR || errno == EAGAIN))
-        return;
-    if (n <= 0)
-        from.reset();
-    else
-        capture(into, buf, static_cast<std::size_t>(n));
-}
-
-void PosixChild::collect()
-{
-    if (!reap_error.empty())
-        throw std::runtime_error(reap_error);
-    if (file) {
+    if (!platform->reap_error.empty())
+        throw std::runtime_error(platform->reap_error);
+    if (const Fd& file = platform->file) {
         char buf[4096];
         result.out.clear();
         ssize_t n = 0;
@@ -475,14 +491,14 @@ std::string Child::unsupported(OutputTo where)
 }
 
 Child::Child(const std::vector<std::string>& command, OutputTo where, std::uint64_t file_limit)
-    : impl_(std::make_unique<PosixChild>())
+    : impl_(std::make_unique<Impl>())
 {
     // A child that ends without reading all its input must not kill the test.
     static const bool sigpipe_ignored = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
     (void)sigpipe_ignored;
 
     const Argv argv(as_started(command));
-    auto& c = static_cast<PosixChild&>(*impl_);
+    Impl::Platform& c = *impl_->platform;
     Pipe in = make_pipe(), out, err = make_pipe();
     FileActions files;
     posix_spawn_file_actions_adddup2(&files.actions, in.read.get(), 0);

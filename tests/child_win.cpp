@@ -238,7 +238,7 @@ DWORD milliseconds_left(Clock::time_point deadline)
 
 }  // namespace
 
-struct WindowsChild final : Child::Impl {
+struct Child::Impl::Platform {
     // Closing it kills every process still in it: the child's tree goes
     // with this process, however it ends.
     Handle job;
@@ -248,33 +248,50 @@ struct WindowsChild final : Child::Impl {
     Stream err;
     std::string end_error;  // why the child's end could not be seen
 
-    ~WindowsChild() override { kill_tree(); }
-
-    bool pump_once(Clock::time_point deadline, std::string_view* input) override;
-    bool input_open() const override { return bool(in); }
-    bool output_open() const override { return bool(out); }
-    bool errors_open() const override { return bool(err); }
-    void close_input() override { in.close(); }
-    void close_output() override { out.close(); }
-    void close_errors() override { err.close(); }
-    bool running() const override { return bool(process); }
-    bool ends_by(Clock::time_point deadline) override
-    {
-        return WaitForSingleObject(process.get(), milliseconds_left(deadline)) == WAIT_OBJECT_0;
-    }
-    void kill_tree() override;
-    void collect() override
-    {
-        if (!end_error.empty())
-            throw std::runtime_error(end_error);
-    }
+    Stream& end(Impl::Pipe pipe) { return pipe == input ? in : pipe == output ? out : err; }
 };
+
+Child::Impl::Impl() : platform(std::make_unique<Platform>()) {}
+
+Child::Impl::~Impl()
+{
+    kill_tree();
+}
+
+void Child::Impl::close(Pipe pipe)
+{
+    platform->end(pipe).close();
+}
+
+bool Child::Impl::running() const
+{
+    return bool(platform->process);
+}
+
+bool Child::Impl::is_open(Pipe pipe) const
+{
+    return bool(platform->end(pipe));
+}
+
+bool Child::Impl::ends_by(Clock::time_point deadline)
+{
+    return WaitForSingleObject(platform->process.get(), milliseconds_left(deadline)) == WAIT_OBJECT_0;
+}
+
+void Child::Impl::collect()
+{
+    if (!platform->end_error.empty())
+        throw std::runtime_error(platform->end_error);
+}
 
 // Terminates the child's job, which holds the child and whatever it started,
 // and collects the child's exit code: killed_exit_code if it was still
 // running.
-void WindowsChild::kill_tree()
+void Child::Impl::kill_tree()
 {
+    Handle& job = platform->job;
+    Handle& process = platform->process;
+    std::string& end_error = platform->end_error;
     if (job)
         TerminateJobObject(job.get(), static_cast<UINT>(Child::killed_exit_code));
     if (!process)
@@ -290,8 +307,11 @@ void WindowsChild::kill_tree()
     process.reset();
 }
 
-bool WindowsChild::pump_once(Clock::time_point deadline, std::string_view* input)
+bool Child::Impl::pump_once(Clock::time_point deadline, std::string_view* input)
 {
+    Stream& in = platform->in;
+    Stream& out = platform->out;
+    Stream& err = platform->err;
     const DWORD left = milliseconds_left(deadline);
     if (left == 0)
         return false;
@@ -340,13 +360,13 @@ std::string Child::unsupported(OutputTo where)
 }
 
 Child::Child(const std::vector<std::string>& command, OutputTo where, std::uint64_t)
-    : impl_(std::make_unique<WindowsChild>())
+    : impl_(std::make_unique<Impl>())
 {
     if (command.empty())
         throw std::invalid_argument("Child: no program to start");
     if (const std::string why = unsupported(where); !why.empty())
         throw std::logic_error("Child: " + why);
-    auto& c = static_cast<WindowsChild&>(*impl_);
+    Impl::Platform& c = *impl_->platform;
     const Handle in = open_pipe(c.in, true);
     const Handle err = open_pipe(c.err, false);
     Handle out;

@@ -1,9 +1,12 @@
 #include "cmmdc.h"
 #include "rows.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -84,53 +87,40 @@ class DialogueTest : public testing::TestWithParam<Dialogue> {};
 TEST_P(DialogueTest, WritesExactlyTheExpectedBytes)
 {
     const Dialogue& d = GetParam();
-    const Child::Result r = run_cmmdc(d.input);
-    EXPECT_FALSE(r.timed_out);
-    EXPECT_EQ(r.out, native(d.output));
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.signal, 0);
-    EXPECT_EQ(r.exit_code, 0);
+    expect_answer(run_cmmdc(d.input), d.output);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogue, DialogueTest, testing::ValuesIn(dialogues), row_name<Dialogue>);
 
 // Whether a missing number leaves a defined value cannot be seen in the
-// output alone, where stack garbage often happens to be 0; memcheck sees it.
-// It checks CMMDC_MEMCHECKED_EXE: cmmdc itself or, where cmmdc is a static
-// PIE, the same main.cpp linked dynamically, since memcheck takes a static
-// glibc's own start-up for reads of uninitialised memory. Only in a build
-// that runs its programs without an emulator.
-struct EarlyEnd {
-    const char* name;
-    const char* input;
-    const char* output;
-};
+// output alone, where stack garbage often happens to be 0; memcheck sees it,
+// in the program that tests/CMakeLists.txt chooses for it. These are the
+// rows above in which a read stores nothing.
+std::vector<Dialogue> early_ends()
+{
+    const std::string_view names[] = {"empty", "one_number", "letters_first", "first_past_highest"};
+    std::vector<Dialogue> rows;
+    for (const Dialogue& d : dialogues) {
+        if (std::find(std::begin(names), std::end(names), d.name) != std::end(names))
+            rows.push_back(d);
+    }
+    return rows;
+}
 
-constexpr EarlyEnd early_ends[] = {
-    {"empty", "", "a=b=Nu se poate calcula cmmmccmmdc=0"},
-    {"one_number", "12", "a=b=cmmdc=12\ncmmmc=0"},
-    {"letters_first", "letters 5", "a=b=Nu se poate calcula cmmmccmmdc=0"},
-    {"out_of_range_first", "2147483648 5", "a=b=cmmdc=2147483647\ncmmmc=0"},
-};
-
-class Memcheck : public testing::TestWithParam<EarlyEnd> {};
+class Memcheck : public testing::TestWithParam<Dialogue> {};
 
 TEST_P(Memcheck, FindsNoUninitialisedValueWhereAReadStoresNothing)
 {
     const std::string valgrind = CMMDC_VALGRIND;
     if (valgrind.empty())
         GTEST_SKIP() << "not under valgrind: " << CMMDC_NO_VALGRIND;
-    const EarlyEnd& e = GetParam();
+    const Dialogue& e = GetParam();
     Child child({valgrind, "-q", "--error-exitcode=99", "--track-origins=yes", CMMDC_MEMCHECKED_EXE});
     child.write(e.input, slow_launcher_timeout);
-    const Child::Result r = child.finish(slow_launcher_timeout);
-    EXPECT_FALSE(r.timed_out);
-    EXPECT_EQ(r.out, native(e.output));
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.exit_code, 0);
+    expect_answer(child.finish(slow_launcher_timeout), e.output);
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialogue, Memcheck, testing::ValuesIn(early_ends), row_name<EarlyEnd>);
+INSTANTIATE_TEST_SUITE_P(Dialogue, Memcheck, testing::ValuesIn(early_ends()), row_name<Dialogue>);
 
 TEST(Dialogue, EachPromptReachesAPipeBeforeTheProgramWaits)
 {

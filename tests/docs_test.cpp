@@ -107,10 +107,7 @@ TEST_P(DocumentExample, IsWhatTheProgramWrites)
 {
     const Example& e = GetParam();
     ASSERT_EQ(e.error, "");
-    const Child::Result r = run_cmmdc(e.input);
-    EXPECT_FALSE(r.timed_out);
-    EXPECT_EQ(r.out, native(e.output));
-    EXPECT_EQ(r.exit_code, 0);
+    expect_answer(run_cmmdc(e.input), e.output);
 }
 
 INSTANTIATE_TEST_SUITE_P(Readme, DocumentExample,

@@ -4,7 +4,8 @@
 # to the package that installed it, with dpkg, and the notice gives that
 # package's exact version and source, and its copyright file in full. What
 # cannot be traced is named as missing, in the file and in a warning: the
-# file never claims more than it knows.
+# file never claims more than it knows. cmmdc.spdx.json beside it lists the
+# same parts for machines.
 
 cmake_policy(VERSION 3.21)  # an install script runs with no policies set
 
@@ -75,6 +76,8 @@ if(cmmdc_files)
 endif()
 
 set(cmmdc_notices "")
+set(cmmdc_spdx_ids "")
+set(cmmdc_spdx_packages "")
 foreach(cmmdc_package IN LISTS cmmdc_packages)
   execute_process(COMMAND "${CMMDC_DPKG_QUERY}" --show
     "--showformat=\${Package}\t\${Version}\t\${source:Package}\t\${source:Version}" "${cmmdc_package}"
@@ -99,9 +102,22 @@ foreach(cmmdc_package IN LISTS cmmdc_packages)
   list(JOIN cmmdc_uses_${cmmdc_id} ", " cmmdc_uses)
   string(APPEND "cmmdc_head_${cmmdc_key}" "- ${cmmdc_name} ${cmmdc_version}, built from Debian's "
     "source package ${cmmdc_source} ${cmmdc_source_version}: ${cmmdc_uses}\n")
+  set(cmmdc_licence NOASSERTION)
   if(cmmdc_source MATCHES "^gcc-([0-9]+(-cross)?|mingw-w64)$")
     set("cmmdc_gcc_${cmmdc_key}" ON)
+    set(cmmdc_licence "GPL-3.0-or-later WITH GCC-exception-3.1")
+  elseif(cmmdc_name MATCHES "^libc6-dev")
+    set(cmmdc_licence "LGPL-2.1-or-later")
   endif()
+  list(LENGTH cmmdc_spdx_ids cmmdc_count)
+  set(cmmdc_spdx_id "SPDXRef-Package-${cmmdc_count}")
+  list(APPEND cmmdc_spdx_ids "${cmmdc_spdx_id}")
+  string(APPEND cmmdc_spdx_packages ",
+    {\"SPDXID\": \"${cmmdc_spdx_id}\", \"name\": \"${cmmdc_name}\", \"versionInfo\": \"${cmmdc_version}\",
+     \"supplier\": \"Organization: Debian\", \"sourceInfo\": \"built from Debian's source package ${cmmdc_source} ${cmmdc_source_version}\",
+     \"downloadLocation\": \"https://snapshot.debian.org/package/${cmmdc_source}/${cmmdc_source_version}/\",
+     \"filesAnalyzed\": false, \"licenseConcluded\": \"NOASSERTION\", \"licenseDeclared\": \"${cmmdc_licence}\",
+     \"copyrightText\": \"NOASSERTION\", \"comment\": \"in cmmdc: ${cmmdc_uses}\"}")
   # The GNU C library, linked in whole (a static binary) rather than only
   # by its start-up files, which carry an exception for linking.
   if(cmmdc_name MATCHES "^libc6-dev" AND "libc.a" IN_LIST cmmdc_uses_${cmmdc_id})
@@ -161,5 +177,40 @@ if(cmmdc_missing)
 endif()
 
 file(WRITE "${cmmdc_out}" "${cmmdc_head}${cmmdc_text}")
-list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${cmmdc_out}")
+
+# The same parts as an SPDX 2.3 document, beside it. Its time is
+# SOURCE_DATE_EPOCH where that is set, as cpack sets it; its name is made
+# from what it lists.
+set(cmmdc_relationships "")
+foreach(cmmdc_spdx_id IN LISTS cmmdc_spdx_ids)
+  string(APPEND cmmdc_relationships ",
+    {\"spdxElementId\": \"SPDXRef-cmmdc\", \"relationshipType\": \"CONTAINS\", \"relatedSpdxElement\": \"${cmmdc_spdx_id}\"}")
+endforeach()
+set(cmmdc_comment "")
+if(cmmdc_missing)
+  string(REPLACE "\\" "\\\\" cmmdc_comment "${cmmdc_missing}")
+  string(REPLACE "\"" "\\\"" cmmdc_comment "${cmmdc_comment}")
+  set(cmmdc_comment ", \"comment\": \"Incomplete. Missing: ${cmmdc_comment}\"")
+endif()
+string(TIMESTAMP cmmdc_created "%Y-%m-%dT%H:%M:%SZ" UTC)
+string(UUID cmmdc_uuid NAMESPACE 6ba7b811-9dad-11d1-80b4-00c04fd430c8
+  NAME "cmmdc ${CMMDC_VERSION}${cmmdc_spdx_packages}${cmmdc_comment}" TYPE SHA1)
+get_filename_component(cmmdc_spdx "${cmmdc_out}" DIRECTORY)
+set(cmmdc_spdx "${cmmdc_spdx}/cmmdc.spdx.json")
+file(WRITE "${cmmdc_spdx}" "{
+  \"spdxVersion\": \"SPDX-2.3\", \"dataLicense\": \"CC0-1.0\", \"SPDXID\": \"SPDXRef-DOCUMENT\",
+  \"name\": \"cmmdc ${CMMDC_VERSION}, the binary\", \"documentNamespace\": \"urn:uuid:${cmmdc_uuid}\",
+  \"creationInfo\": {\"created\": \"${cmmdc_created}\", \"creators\": [\"Tool: cmmdc write-notices.cmake\"]${cmmdc_comment}},
+  \"packages\": [
+    {\"SPDXID\": \"SPDXRef-cmmdc\", \"name\": \"cmmdc\", \"versionInfo\": \"${CMMDC_VERSION}\",
+     \"downloadLocation\": \"NOASSERTION\", \"filesAnalyzed\": false, \"licenseConcluded\": \"NOASSERTION\",
+     \"licenseDeclared\": \"NOASSERTION\", \"copyrightText\": \"NOASSERTION\"}${cmmdc_spdx_packages}
+  ],
+  \"relationships\": [
+    {\"spdxElementId\": \"SPDXRef-DOCUMENT\", \"relationshipType\": \"DESCRIBES\", \"relatedSpdxElement\": \"SPDXRef-cmmdc\"}${cmmdc_relationships}
+  ]
+}
+")
+list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${cmmdc_out}" "${cmmdc_spdx}")
 message(STATUS "Installing: ${cmmdc_out}")
+message(STATUS "Installing: ${cmmdc_spdx}")
