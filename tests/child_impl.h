@@ -31,7 +31,7 @@ struct Child::Impl {
     // given `input`, for room to write it, and moves what it can, each
     // output through capture(). Returns false once the deadline has passed.
     bool pump_once(Clock::time_point deadline, std::string_view* input);
-    enum Pipe { input, output, errors };
+    enum Pipe { in_pipe, out_pipe, err_pipe };
     bool is_open(Pipe pipe) const;  // the test's end of it
     void close(Pipe pipe);
     // Whether the child's status has yet to be collected.

@@ -322,7 +322,7 @@ struct Child::Impl::Platform {
     Fd file;                 // for OutputTo::limited_file
     std::string reap_error;  // why the status could not be collected
 
-    Fd& end(Impl::Pipe pipe) { return pipe == input ? in : pipe == output ? out : err; }
+    Fd& end(Impl::Pipe pipe) { return pipe == in_pipe ? in : pipe == out_pipe ? out : err; }
     bool reap(Result& result, int options);
     bool has_ended();
 };

@@ -248,7 +248,7 @@ struct Child::Impl::Platform {
     Stream err;
     std::string end_error;  // why the child's end could not be seen
 
-    Stream& end(Impl::Pipe pipe) { return pipe == input ? in : pipe == output ? out : err; }
+    Stream& end(Impl::Pipe pipe) { return pipe == in_pipe ? in : pipe == out_pipe ? out : err; }
 };
 
 Child::Impl::Impl() : platform(std::make_unique<Platform>()) {}
