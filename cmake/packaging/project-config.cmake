@@ -3,7 +3,8 @@
 #
 # - SOURCE_DATE_EPOCH: the time every entry of every archive carries, and
 #   which strip writes into a Windows executable. One set in the environment
-#   wins. Otherwise it is the time of the last commit, or, where git cannot
+#   wins; an empty one counts as unset, and one that is not a number fails
+#   cpack. Otherwise it is the time of the last commit, or, where git cannot
 #   tell (no git, no .git as in an unpacked source package, or a checkout it
 #   refuses), the time of CMakeLists.txt, which a source package carries as
 #   the time of each of its files.
@@ -44,7 +45,6 @@ function(cmmdc_git out)
   set(${out} "${output}" PARENT_SCOPE)
 endfunction()
 
-# An empty one counts as unset, as reproducible-builds.org says.
 if(NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "" AND NOT "$ENV{SOURCE_DATE_EPOCH}" MATCHES "^[0-9]+$")
   message(FATAL_ERROR "cmmdc: SOURCE_DATE_EPOCH is not a number of seconds: '$ENV{SOURCE_DATE_EPOCH}'")
 endif()

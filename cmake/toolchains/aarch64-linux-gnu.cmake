@@ -2,7 +2,7 @@
 # (Debian: g++-aarch64-linux-gnu), tested under qemu-user (Debian:
 # qemu-user-static), which needs no binfmt_misc registration:
 #
-#   cmake -S . -B build-aarch64 --toolchain cmake/aarch64-linux-gnu.cmake
+#   cmake -S . -B build-aarch64 --toolchain cmake/toolchains/aarch64-linux-gnu.cmake
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 

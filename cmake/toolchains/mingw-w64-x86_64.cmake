@@ -1,7 +1,7 @@
 # Cross-builds for 64-bit Windows with MinGW-w64 (Debian and Ubuntu:
 # g++-mingw-w64-x86-64-posix; Fedora: mingw64-gcc-c++; Arch: mingw-w64-gcc).
 #
-#   cmake -S . -B build-mingw --toolchain cmake/mingw-w64-x86_64.cmake
+#   cmake -S . -B build-mingw --toolchain cmake/toolchains/mingw-w64-x86_64.cmake
 #
 # Debian's posix thread-model compilers first: with its win32 model GCC 12
 # has no std::mutex, which GoogleTest needs. Other distributions have one

@@ -1,7 +1,7 @@
 # Builds with Zig's C++ compiler (clang, with its own C libraries and
 # libc++) for another system or C library, from a POSIX host:
 #
-#   cmake -S . -B build-musl --toolchain cmake/zig.cmake -DCMMDC_ZIG_TARGET=x86_64-linux-musl
+#   cmake -S . -B build-musl --toolchain cmake/toolchains/zig.cmake -DCMMDC_ZIG_TARGET=x86_64-linux-musl
 #
 # CMMDC_ZIG_TARGET is a Zig target: x86_64-linux-musl (the default, which
 # runs here, so its tests too), x86_64-macos, aarch64-macos. zig is taken
@@ -16,7 +16,7 @@ if(CMMDC_ZIG_TARGET MATCHES "^([^-]+)-macos")
   set(CMAKE_SYSTEM_NAME Darwin)
   set(CMAKE_SYSTEM_PROCESSOR ${CMAKE_MATCH_1})
 elseif(NOT CMMDC_ZIG_TARGET MATCHES "^x86_64-linux")
-  message(FATAL_ERROR "cmake/zig.cmake knows x86_64-linux-* and *-macos targets, not ${CMMDC_ZIG_TARGET}")
+  message(FATAL_ERROR "cmake/toolchains/zig.cmake knows x86_64-linux-* and *-macos targets, not ${CMMDC_ZIG_TARGET}")
 endif()
 
 # CMake runs each tool as one program, so each is a script in the build
