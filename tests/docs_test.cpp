@@ -10,14 +10,18 @@
 #include "cmmdc.h"
 
 #include <fstream>
-#include <regex>
-#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+bool ends_with(std::string_view text, std::string_view end)
+{
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
 
 struct Example {
     std::string name;  // the document and line, as ctest lists it
@@ -54,28 +58,33 @@ std::vector<Example> examples_in(const std::string& file, const std::string& lab
     for (std::string line; std::getline(in, line);)
         lines.push_back(roff ? unescape_roff(line) : line);
 
-    const std::regex piped(R"(\$ echo ([-+.0-9A-Za-z ]+) \| \S*cmmdc)");
-    const std::regex nothing(R"(\$ \S*cmmdc </dev/null)");
-    const std::regex console(R"(\$ \S*cmmdc)");
     std::vector<Example> examples;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        Example e{label + "_line_" + std::to_string(i + 1), "", "", ""};
-        std::smatch m;
-        std::size_t next = i + 1;
-        if (std::regex_match(lines[i], m, piped)) {
-            e.input = m[1].str() + "\n";
-        } else if (std::regex_match(lines[i], nothing)) {
-        } else if (std::regex_match(lines[i], console)) {
-            if (next + 1 < lines.size() && lines[next].rfind("a=", 0) == 0 &&
-                lines[next + 1].rfind("b=", 0) == 0) {
-                e.input = lines[next].substr(2) + "\n" + lines[next + 1].substr(2) + "\n";
-                e.output = "a=b=";
-                next += 2;
-            } else {
-                e.error = "no a= and b= lines after it";
-            }
-        } else {
+        const std::string_view line = lines[i];
+        const auto program = line.rfind(' ');
+        const std::string_view tail = line.substr(program + 1);  // all of it if there is no blank
+        const bool nothing = tail == "</dev/null";
+        const std::string_view command = line.substr(0, nothing ? program : line.npos);
+        const auto start = command.rfind(' ');
+        if (line.substr(0, 2) != "$ " || !ends_with(command.substr(start + 1), "cmmdc"))
             continue;
+        Example e{label + "_line_" + std::to_string(i + 1), "", "", ""};
+        std::size_t next = i + 1;
+        const std::string_view before = command.substr(0, start);  // "$", or "$ echo WORDS |"
+        if (nothing && before == "$") {
+        } else if (before.substr(0, 7) == "$ echo " && ends_with(before, " |")) {
+            const std::string_view words = before.substr(7, before.size() - 9);
+            if (words.find_first_not_of(
+                    "+-.0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz ") != words.npos)
+                e.error = "the words after echo are not plain";
+            e.input = std::string(words) + "\n";
+        } else if (before == "$" && next + 1 < lines.size() && lines[next].rfind("a=", 0) == 0 &&
+                   lines[next + 1].rfind("b=", 0) == 0) {
+            e.input = lines[next].substr(2) + "\n" + lines[next + 1].substr(2) + "\n";
+            e.output = "a=b=";
+            next += 2;
+        } else {
+            e.error = "not an example of a form this test knows";
         }
         for (std::string sep; e.error.empty(); ++next) {
             if (next == lines.size()) {
