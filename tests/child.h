@@ -117,7 +117,7 @@ public:
     // them and waits for it to end, all within `timeout`.
     Result finish(std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
-    // The platform's part, see child_impl.h.
+    // Its state and the platform's part of it, see child_impl.h.
     struct Impl;
 
 private:
@@ -145,12 +145,10 @@ public:
     ~InheritableProbe();
     InheritableProbe(const InheritableProbe&) = delete;
     InheritableProbe& operator=(const InheritableProbe&) = delete;
-    // Its number, for the child's command line.
-    std::string value() const { return value_; }
+    std::string value() const { return std::to_string(value_); }  // for the child's command line
 
 private:
-    std::intptr_t handle_;
-    std::string value_;
+    std::intptr_t value_;
 };
 
 // For the misbehaving child: what it was given of its parent's, as a list

@@ -46,14 +46,15 @@ bool is_open(int fd)
     return fcntl(fd, F_GETFD) != -1 || errno != EBADF;
 }
 
+// How open_descriptors() last listed them.
+const char* listing = "none yet";
+
 // Every descriptor this process has open, in increasing order. Linux's
 // /proc/self/fd lists them exactly, which /dev/fd does not everywhere
 // (without fdescfs FreeBSD shows 0, 1 and 2 only). Elsewhere each number
 // below the descriptor limit is asked after: one at or above it can be
 // open only if the limit was lowered after it was opened, here (which this
 // process never does) or in a parent that passed it on.
-const char* listing = "none yet";
-
 std::vector<int> open_descriptors()
 {
     std::vector<int> fds;
@@ -564,15 +565,14 @@ InheritableProbe::InheritableProbe()
     const int highest = static_cast<int>(std::min<rlim_t>(limit.rlim_cur, 4096)) - 1;
     // F_DUPFD takes the lowest free number from `highest` on, and makes a
     // copy that is not close-on-exec.
-    handle_ = fcntl(null.get(), F_DUPFD, highest);
-    if (handle_ < 0)
+    value_ = fcntl(null.get(), F_DUPFD, highest);
+    if (value_ < 0)
         fail("fcntl F_DUPFD " + std::to_string(highest));
-    value_ = std::to_string(handle_);
 }
 
 InheritableProbe::~InheritableProbe()
 {
-    ::close(static_cast<int>(handle_));
+    ::close(static_cast<int>(value_));
 }
 
 std::string inherited_handles(const std::string&)

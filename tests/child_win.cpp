@@ -479,13 +479,12 @@ InheritableProbe::InheritableProbe()
     const HANDLE event = CreateEventW(&inheritable, TRUE, FALSE, nullptr);
     if (event == nullptr)
         fail("CreateEventW", GetLastError());
-    handle_ = reinterpret_cast<std::intptr_t>(event);
-    value_ = std::to_string(handle_);
+    value_ = reinterpret_cast<std::intptr_t>(event);
 }
 
 InheritableProbe::~InheritableProbe()
 {
-    CloseHandle(reinterpret_cast<HANDLE>(handle_));
+    CloseHandle(reinterpret_cast<HANDLE>(value_));
 }
 
 std::string inherited_handles(const std::string& probe)

@@ -8,6 +8,7 @@
 //   a=12                               the prompts with what was typed
 //   b=18                               after them, echoed with the Enter
 #include "cmmdc.h"
+#include "rows.h"
 
 #include <fstream>
 #include <string>
@@ -105,11 +106,6 @@ std::vector<Example> examples_in(const std::string& file, const std::string& lab
     return examples;
 }
 
-std::string example_name(const testing::TestParamInfo<Example>& info)
-{
-    return info.param.name;
-}
-
 class DocumentExample : public testing::TestWithParam<Example> {};
 
 TEST_P(DocumentExample, IsWhatTheProgramWrites)
@@ -120,8 +116,8 @@ TEST_P(DocumentExample, IsWhatTheProgramWrites)
 }
 
 INSTANTIATE_TEST_SUITE_P(Readme, DocumentExample,
-                         testing::ValuesIn(examples_in("README.md", "readme", false)), example_name);
+                         testing::ValuesIn(examples_in("README.md", "readme", false)), row_name<Example>);
 INSTANTIATE_TEST_SUITE_P(Manual, DocumentExample, testing::ValuesIn(examples_in("cmmdc.1", "manual", true)),
-                         example_name);
+                         row_name<Example>);
 
 }  // namespace

@@ -24,11 +24,8 @@ function(cmmdc_fail)
   message(FATAL_ERROR "cmmdc: " ${ARGN})
 endfunction()
 
-# project-config.cmake has set it, or refused what it was given.
+# A number of seconds: project-config.cmake has set it, or refused it.
 set(cmmdc_epoch "$ENV{SOURCE_DATE_EPOCH}")
-if(NOT cmmdc_epoch MATCHES "^[0-9]+$")
-  cmmdc_fail("SOURCE_DATE_EPOCH is not a number of seconds: '${cmmdc_epoch}'")
-endif()
 
 find_program(CMMDC_TAR NAMES gtar tar)
 find_program(CMMDC_GZIP gzip)

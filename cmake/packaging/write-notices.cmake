@@ -30,7 +30,7 @@ else()
     string(REGEX REPLACE "^LOAD |\\([^)]*\\)$" "" cmmdc_file "${cmmdc_file}")
     file(REAL_PATH "${cmmdc_file}" cmmdc_file)
     string(FIND "${cmmdc_file}" "${CMMDC_BUILD_DIR}/" cmmdc_in_build)
-    if(NOT cmmdc_in_build EQUAL 0 AND (cmmdc_line MATCHES "^/|^[A-Za-z]:" OR cmmdc_file MATCHES "\\.o$"))
+    if(NOT cmmdc_in_build EQUAL 0)
       list(APPEND cmmdc_files "${cmmdc_file}")
     endif()
   endforeach()
@@ -76,8 +76,8 @@ if(cmmdc_files)
 endif()
 
 set(cmmdc_notices "")
-set(cmmdc_spdx_ids "")
 set(cmmdc_spdx_packages "")
+set(cmmdc_relationships "")
 foreach(cmmdc_package IN LISTS cmmdc_packages)
   execute_process(COMMAND "${CMMDC_DPKG_QUERY}" --show
     "--showformat=\${Package}\t\${Version}\t\${source:Package}\t\${source:Version}" "${cmmdc_package}"
@@ -102,62 +102,55 @@ foreach(cmmdc_package IN LISTS cmmdc_packages)
   list(JOIN cmmdc_uses_${cmmdc_id} ", " cmmdc_uses)
   string(APPEND "cmmdc_head_${cmmdc_key}" "- ${cmmdc_name} ${cmmdc_version}, built from Debian's "
     "source package ${cmmdc_source} ${cmmdc_source_version}: ${cmmdc_uses}\n")
+  # What a notice says beyond the copyright file, and the licence texts it
+  # adds, from Debian's common licences.
   set(cmmdc_licence NOASSERTION)
   if(cmmdc_source MATCHES "^gcc-([0-9]+(-cross)?|mingw-w64)$")
-    set("cmmdc_gcc_${cmmdc_key}" ON)
     set(cmmdc_licence "GPL-3.0-or-later WITH GCC-exception-3.1")
+    if(NOT "GPL-3" IN_LIST cmmdc_texts_${cmmdc_key})
+      list(APPEND cmmdc_texts_${cmmdc_key} GPL-3)
+      string(APPEND cmmdc_notice_${cmmdc_key} "\n"
+        "GCC's runtime libraries are under the GNU General Public License, version 3\n"
+        "or later, with the GCC Runtime Library Exception, version 3.1: the exception\n"
+        "asks nothing of a program compiled with GCC. The exception's text is in the\n"
+        "copyright file below, the licence's after it.\n")
+    endif()
   elseif(cmmdc_name MATCHES "^libc6-dev")
     set(cmmdc_licence "LGPL-2.1-or-later")
+    # Linked in whole (a static binary) rather than only by its start-up
+    # files, which carry an exception for linking.
+    if("libc.a" IN_LIST cmmdc_uses_${cmmdc_id})
+      list(APPEND cmmdc_texts_${cmmdc_key} LGPL-2.1)
+      string(APPEND cmmdc_notice_${cmmdc_key} "\n"
+        "cmmdc uses the GNU C Library (${cmmdc_name} ${cmmdc_version}), which is linked into it and is covered by\n"
+        "the GNU Lesser General Public License, version 2.1 or later, whose text follows\n"
+        "the copyright file below. Its corresponding source is Debian's source package\n"
+        "${cmmdc_source} ${cmmdc_source_version}, at\n"
+        "https://snapshot.debian.org/package/${cmmdc_source}/${cmmdc_source_version}/ .\n"
+        "To relink cmmdc with a modified library, build cmmdc-${CMMDC_VERSION}-Source.tar.gz,\n"
+        "the complete source of cmmdc, with that library.\n")
+    endif()
   endif()
-  list(LENGTH cmmdc_spdx_ids cmmdc_count)
-  set(cmmdc_spdx_id "SPDXRef-Package-${cmmdc_count}")
-  list(APPEND cmmdc_spdx_ids "${cmmdc_spdx_id}")
+  list(FIND cmmdc_packages "${cmmdc_package}" cmmdc_index)
+  set(cmmdc_spdx_id "SPDXRef-Package-${cmmdc_index}")
   string(APPEND cmmdc_spdx_packages ",
     {\"SPDXID\": \"${cmmdc_spdx_id}\", \"name\": \"${cmmdc_name}\", \"versionInfo\": \"${cmmdc_version}\",
      \"supplier\": \"Organization: Debian\", \"sourceInfo\": \"built from Debian's source package ${cmmdc_source} ${cmmdc_source_version}\",
      \"downloadLocation\": \"https://snapshot.debian.org/package/${cmmdc_source}/${cmmdc_source_version}/\",
      \"filesAnalyzed\": false, \"licenseConcluded\": \"NOASSERTION\", \"licenseDeclared\": \"${cmmdc_licence}\",
      \"copyrightText\": \"NOASSERTION\", \"comment\": \"in cmmdc: ${cmmdc_uses}\"}")
-  # The GNU C library, linked in whole (a static binary) rather than only
-  # by its start-up files, which carry an exception for linking.
-  if(cmmdc_name MATCHES "^libc6-dev" AND "libc.a" IN_LIST cmmdc_uses_${cmmdc_id})
-    set("cmmdc_lgpl_${cmmdc_key}" "${cmmdc_name} ${cmmdc_version}" "${cmmdc_source}" "${cmmdc_source_version}")
-  endif()
+  string(APPEND cmmdc_relationships ",
+    {\"spdxElementId\": \"SPDXRef-cmmdc\", \"relationshipType\": \"CONTAINS\", \"relatedSpdxElement\": \"${cmmdc_spdx_id}\"}")
 endforeach()
 
 foreach(cmmdc_key IN LISTS cmmdc_notices)
-  string(APPEND cmmdc_text "\n==============================================================================\n"
-    "${cmmdc_head_${cmmdc_key}}")
-  if(DEFINED "cmmdc_gcc_${cmmdc_key}")
-    string(APPEND cmmdc_text "\n"
-      "GCC's runtime libraries are under the GNU General Public License, version 3\n"
-      "or later, with the GCC Runtime Library Exception, version 3.1: the exception\n"
-      "asks nothing of a program compiled with GCC. The exception's text is in the\n"
-      "copyright file below, the licence's after it.\n")
-  endif()
-  if(DEFINED "cmmdc_lgpl_${cmmdc_key}")
-    list(GET "cmmdc_lgpl_${cmmdc_key}" 0 cmmdc_what)
-    list(GET "cmmdc_lgpl_${cmmdc_key}" 1 cmmdc_source)
-    list(GET "cmmdc_lgpl_${cmmdc_key}" 2 cmmdc_source_version)
-    string(APPEND cmmdc_text "\n"
-      "cmmdc uses the GNU C Library (${cmmdc_what}), which is linked into it and is covered by\n"
-      "the GNU Lesser General Public License, version 2.1 or later, whose text follows\n"
-      "the copyright file below. Its corresponding source is Debian's source package\n"
-      "${cmmdc_source} ${cmmdc_source_version}, at\n"
-      "https://snapshot.debian.org/package/${cmmdc_source}/${cmmdc_source_version}/ .\n"
-      "To relink cmmdc with a modified library, build ${CMMDC_SOURCE_PACKAGE},\n"
-      "the complete source of cmmdc, with that library.\n")
-  endif()
   file(READ "${cmmdc_copyright_${cmmdc_key}}" cmmdc_body)
-  string(APPEND cmmdc_text "\nFrom ${cmmdc_copyright_${cmmdc_key}}:\n\n${cmmdc_body}")
-  foreach(cmmdc_licence IN ITEMS gcc:GPL-3 lgpl:LGPL-2.1)
-    string(REPLACE ":" ";" cmmdc_licence "${cmmdc_licence}")
-    list(GET cmmdc_licence 0 cmmdc_which)
-    list(GET cmmdc_licence 1 cmmdc_licence)
-    if(DEFINED "cmmdc_${cmmdc_which}_${cmmdc_key}")
-      file(READ "/usr/share/common-licenses/${cmmdc_licence}" cmmdc_body)
-      string(APPEND cmmdc_text "\nFrom /usr/share/common-licenses/${cmmdc_licence}:\n\n${cmmdc_body}")
-    endif()
+  string(APPEND cmmdc_text "\n==============================================================================\n"
+    "${cmmdc_head_${cmmdc_key}}${cmmdc_notice_${cmmdc_key}}"
+    "\nFrom ${cmmdc_copyright_${cmmdc_key}}:\n\n${cmmdc_body}")
+  foreach(cmmdc_licence IN LISTS cmmdc_texts_${cmmdc_key})
+    file(READ "/usr/share/common-licenses/${cmmdc_licence}" cmmdc_body)
+    string(APPEND cmmdc_text "\nFrom /usr/share/common-licenses/${cmmdc_licence}:\n\n${cmmdc_body}")
   endforeach()
 endforeach()
 
@@ -181,11 +174,6 @@ file(WRITE "${cmmdc_out}" "${cmmdc_head}${cmmdc_text}")
 # The same parts as an SPDX 2.3 document, beside it. Its time is
 # SOURCE_DATE_EPOCH where that is set, as cpack sets it; its name is made
 # from what it lists.
-set(cmmdc_relationships "")
-foreach(cmmdc_spdx_id IN LISTS cmmdc_spdx_ids)
-  string(APPEND cmmdc_relationships ",
-    {\"spdxElementId\": \"SPDXRef-cmmdc\", \"relationshipType\": \"CONTAINS\", \"relatedSpdxElement\": \"${cmmdc_spdx_id}\"}")
-endforeach()
 set(cmmdc_comment "")
 if(cmmdc_missing)
   string(REPLACE "\\" "\\\\" cmmdc_comment "${cmmdc_missing}")
