@@ -1,6 +1,8 @@
 #include <cstdint>
 #include <iostream>
 
+#include "src/console.h"
+
 int main()
 {
     // Zero, not indeterminate: a read that stores nothing (input ended, or an
@@ -35,5 +37,7 @@ int main()
         std::cout << "cmmmc=" << m;
     }
     // A full disk or a closed stdout must not pass for an answer written.
-    return std::cout.flush() ? 0 : 1;
+    const bool written = static_cast<bool>(std::cout.flush());
+    hold_own_console();
+    return written ? 0 : 1;
 }
