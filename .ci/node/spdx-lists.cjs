@@ -1,9 +1,11 @@
-// usage: node spdx-lists.cjs FILE PACKAGE=VERSION...
-// Fails unless FILE is an SPDX 2.3 JSON document that describes cmmdc and
-// says that it contains each package at its version, and nothing else.
+// usage: node spdx-lists.cjs FILE BINARY PACKAGE=VERSION...
+// Fails unless FILE is an SPDX 2.3 JSON document that describes cmmdc
+// under the MIT licence with BINARY's SHA-256, and says that cmmdc is
+// statically linked with each package at its version, and nothing else.
 'use strict';
 const fs = require('fs');
-const [file, ...wanted] = process.argv.slice(2);
+const crypto = require('crypto');
+const [file, binary, ...wanted] = process.argv.slice(2);
 const fail = (why) => {
   console.error(`${file}: ${why}`);
   process.exit(1);
@@ -15,11 +17,19 @@ if (!/^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ$/.test(doc.creationInfo.created)) fail('n
 const byId = new Map(doc.packages.map((p) => [p.SPDXID, p]));
 const described = doc.relationships.filter((r) => r.relationshipType === 'DESCRIBES');
 if (described.length !== 1 || byId.get(described[0].relatedSpdxElement)?.name !== 'cmmdc') fail('does not describe cmmdc');
+const cmmdc = byId.get('SPDXRef-cmmdc');
+if (cmmdc.licenseDeclared !== 'MIT') fail(`cmmdc's licence: expected MIT, found ${cmmdc.licenseDeclared}`);
+const sha256 = crypto.createHash('sha256').update(fs.readFileSync(binary)).digest('hex');
+const sums = (cmmdc.checksums || []).filter((c) => c.algorithm === 'SHA256').map((c) => c.checksumValue);
+if (sums.length !== 1 || sums[0] !== sha256)
+  fail(`cmmdc's SHA256: expected ${sha256}, that of ${binary}; found ${sums.join(', ') || 'none'}`);
+const others = doc.relationships.filter((r) => r.spdxElementId === 'SPDXRef-cmmdc' && r.relationshipType !== 'STATIC_LINK');
+if (others.length > 0) fail(`cmmdc ${others[0].relationshipType} ${others[0].relatedSpdxElement}, where only STATIC_LINK is expected`);
 const contained = doc.relationships
-  .filter((r) => r.spdxElementId === 'SPDXRef-cmmdc' && r.relationshipType === 'CONTAINS')
+  .filter((r) => r.spdxElementId === 'SPDXRef-cmmdc' && r.relationshipType === 'STATIC_LINK')
   .map((r) => byId.get(r.relatedSpdxElement))
   .map((p) => `${p.name}=${p.versionInfo}`)
   .sort();
 if (JSON.stringify(contained) !== JSON.stringify([...wanted].sort()))
-  fail(`cmmdc contains ${contained.join(', ')}, not ${wanted.join(', ')}`);
-console.log(`${file}: SPDX 2.3, cmmdc contains ${contained.join(', ')}`);
+  fail(`cmmdc statically links ${contained.join(', ')}, not ${wanted.join(', ')}`);
+console.log(`${file}: SPDX 2.3, MIT, the binary's SHA-256, cmmdc statically links ${contained.join(', ')}`);

@@ -1,5 +1,7 @@
 # `cpack` in the build folder: cmmdc-VERSION-win64.zip on Windows,
-# cmmdc-VERSION-SYSTEM-PROCESSOR.tar.gz elsewhere, each with a .sha256
+# cmmdc-VERSION-PROCESSOR-linux-LIBC.tar.gz on Linux (with -dynamic where
+# the C library is not linked in), cmmdc-VERSION-SYSTEM-PROCESSOR.tar.gz
+# elsewhere, each with a .sha256
 # beside it and the binary stripped. `cpack --config CPackSourceConfig.cmake`
 # packs the sources alone. project-config.cmake and reproducible-archives.cmake
 # make the archives of one commit the same bytes wherever they are made.
@@ -30,6 +32,17 @@ if(WIN32)
     set(CPACK_SYSTEM_NAME win32)
   else()
     set(CPACK_SYSTEM_NAME "windows-${CMMDC_PROCESSOR}")
+  endif()
+elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  # A target triple, as the C library and the way it is linked make a
+  # binary for another set of systems: x86_64-linux-musl, aarch64-linux-gnu.
+  set(CPACK_GENERATOR TGZ)
+  set(CPACK_SYSTEM_NAME "${CMMDC_PROCESSOR}-linux")
+  if(CMMDC_LIBC)
+    string(APPEND CPACK_SYSTEM_NAME "-${CMMDC_LIBC}")
+  endif()
+  if(NOT CMMDC_STATIC_PIE)
+    string(APPEND CPACK_SYSTEM_NAME "-dynamic")
   endif()
 else()
   set(CPACK_GENERATOR TGZ)
