@@ -36,6 +36,19 @@ elseif(NOT CMMDC_ZIG_TARGET MATCHES "^x86_64-linux")
     "not ${CMMDC_ZIG_TARGET}")
 endif()
 
+# GNU binutils' strip for the target's processor, the same on every
+# machine: CMake would take llvm-strip where it is installed, which strips
+# to other bytes, and GNU strip for the build machine knows no other
+# processor.
+if(CMMDC_ZIG_TARGET MATCHES "^([^-]+)-linux")
+  set(strip ${CMAKE_MATCH_1}-linux-gnu-strip)
+  find_program(CMAKE_STRIP ${strip})
+  if(NOT CMAKE_STRIP)
+    message(FATAL_ERROR "cmmdc: the ${CMMDC_ZIG_TARGET} build strips with ${strip}, which is not installed "
+      "(Debian: binutils-${CMAKE_MATCH_1}-linux-gnu, or binutils on an ${CMAKE_MATCH_1} machine)")
+  endif()
+endif()
+
 # CMake runs each tool as one program, so each is a script in the build
 # folder. The compilers drop -v for the linker, which CMake passes to learn the
 # linker's defaults and Zig's Mach-O linker rejects. Zig's linker takes no
