@@ -1,9 +1,9 @@
 #include "cmmdc.h"
 #include "rows.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,7 +16,17 @@ struct Dialogue {
     const char* name;
     const char* input;
     const char* output;  // everything on standard output, prompts included
+    // A read stores nothing here: memcheck runs it too, to see that the
+    // number left behind is a defined one.
+    bool memcheck = false;
 };
+
+// As a failing row prints: its name, input and output, escaped.
+void PrintTo(const Dialogue& d, std::ostream* os)
+{
+    *os << d.name << ": input " << testing::PrintToString(std::string(d.input)) << ", output "
+        << testing::PrintToString(std::string(d.output));
+}
 
 constexpr Dialogue dialogues[] = {
     // The basic answer, in both orders.
@@ -52,22 +62,22 @@ constexpr Dialogue dialogues[] = {
     {"highest_and_lowest", "2147483647 -2147483648", "a=b=cmmdc=-1\ncmmmc=4611686016279904256"},
 
     // Out of range: the nearest limit is stored and the next read stores nothing.
-    {"first_past_highest", "2147483648 5", "a=b=cmmdc=2147483647\ncmmmc=0"},
-    {"first_past_lowest", "-99999999999999999999 5", "a=b=cmmdc=-2147483648\ncmmmc=0"},
+    {"first_past_highest", "2147483648 5", "a=b=cmmdc=2147483647\ncmmmc=0", true},
+    {"first_past_lowest", "-99999999999999999999 5", "a=b=cmmdc=-2147483648\ncmmmc=0", true},
     {"second_past_highest", "6 4294967296", "a=b=cmmdc=1\ncmmmc=12884901882"},
     {"second_past_lowest", "6 -4294967296", "a=b=cmmdc=-2\ncmmmc=6442450944"},
 
     // Not a number: 0 is stored, and nothing after it is read.
     {"letters_second", "5 letters", "a=b=cmmdc=5\ncmmmc=0"},
-    {"letters_first", "letters 5", "a=b=Nu se poate calcula cmmmccmmdc=0"},
+    {"letters_first", "letters 5", "a=b=Nu se poate calcula cmmmccmmdc=0", true},
     {"decimal_point", "3.5 2", "a=b=cmmdc=3\ncmmmc=0"},
     {"lone_plus_second", "12 +", "a=b=cmmdc=12\ncmmmc=0"},
 
     // Input that ends early: a missing number counts as 0.
-    {"empty", "", "a=b=Nu se poate calcula cmmmccmmdc=0"},
-    {"only_blanks", " \n\t", "a=b=Nu se poate calcula cmmmccmmdc=0"},
-    {"one_number", "12", "a=b=cmmdc=12\ncmmmc=0"},
-    {"one_number_and_line_end", "12\n", "a=b=cmmdc=12\ncmmmc=0"},
+    {"empty", "", "a=b=Nu se poate calcula cmmmccmmdc=0", true},
+    {"only_blanks", " \n\t", "a=b=Nu se poate calcula cmmmccmmdc=0", true},
+    {"one_number", "12", "a=b=cmmdc=12\ncmmmc=0", true},
+    {"one_number_and_line_end", "12\n", "a=b=cmmdc=12\ncmmmc=0", true},
 
     // Layout of the input does not matter.
     {"same_line", "12 18", "a=b=cmmdc=6\ncmmmc=36"},
@@ -94,14 +104,12 @@ INSTANTIATE_TEST_SUITE_P(Dialogue, DialogueTest, testing::ValuesIn(dialogues), r
 
 // Whether a missing number leaves a defined value cannot be seen in the
 // output alone, where stack garbage often happens to be 0; memcheck sees it,
-// in the program that tests/CMakeLists.txt chooses for it. These are the
-// rows above in which a read stores nothing.
-std::vector<Dialogue> early_ends()
+// in the program that tests/CMakeLists.txt chooses for it.
+std::vector<Dialogue> memcheck_rows()
 {
-    const std::string_view names[] = {"empty", "one_number", "letters_first", "first_past_highest"};
     std::vector<Dialogue> rows;
     for (const Dialogue& d : dialogues) {
-        if (std::find(std::begin(names), std::end(names), d.name) != std::end(names))
+        if (d.memcheck)
             rows.push_back(d);
     }
     return rows;
@@ -120,7 +128,7 @@ TEST_P(Memcheck, FindsNoUninitialisedValueWhereAReadStoresNothing)
     expect_answer(child.finish(slow_launcher_timeout), e.output);
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialogue, Memcheck, testing::ValuesIn(early_ends()), row_name<Dialogue>);
+INSTANTIATE_TEST_SUITE_P(Dialogue, Memcheck, testing::ValuesIn(memcheck_rows()), row_name<Dialogue>);
 
 TEST(Dialogue, EachPromptReachesAPipeBeforeTheProgramWaits)
 {

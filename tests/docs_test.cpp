@@ -11,6 +11,7 @@
 #include "rows.h"
 
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,13 @@ struct Example {
     std::string output;
     std::string error;  // what is wrong with the example as written
 };
+
+// As a failing example prints: its place, input and output, escaped.
+void PrintTo(const Example& e, std::ostream* os)
+{
+    *os << e.name << ": input " << testing::PrintToString(e.input) << ", output "
+        << testing::PrintToString(e.output);
+}
 
 // A line of the manual page as it reads: roff's escapes for a minus, a
 // backslash and nothing.
@@ -119,5 +127,34 @@ INSTANTIATE_TEST_SUITE_P(Readme, DocumentExample,
                          testing::ValuesIn(examples_in("README.md", "readme", false)), row_name<Example>);
 INSTANTIATE_TEST_SUITE_P(Manual, DocumentExample, testing::ValuesIn(examples_in("cmmdc.1", "manual", true)),
                          row_name<Example>);
+
+// The documents name the GoogleTest that is fetched: on each line that
+// speaks of fetching, every version (v1.2.3) is the one tests/CMakeLists.txt
+// fetches, and each document has one.
+TEST(Documents, NameTheGoogleTestVersionThatIsFetched)
+{
+    const std::string wanted = std::string("v") + CMMDC_GTEST_VERSION;
+    for (const char* file : {"README.md", "BUILDING.md"}) {
+        std::ifstream in(std::string(CMMDC_SOURCE_DIR) + "/" + file);
+        int named = 0;
+        int number = 0;
+        for (std::string line; std::getline(in, line);) {
+            ++number;
+            if (line.find("fetch") == line.npos)
+                continue;
+            for (auto v = line.find('v'); v != line.npos; v = line.find('v', v + 1)) {
+                const auto end = line.find_first_not_of("0123456789.", v + 1);
+                std::string version = line.substr(v, end == line.npos ? line.npos : end - v);
+                while (version.back() == '.')
+                    version.pop_back();  // the end of a sentence
+                if (version.size() < 2 || version[1] < '0' || version[1] > '9')
+                    continue;
+                EXPECT_EQ(version, wanted) << file << ":" << number << ": " << line;
+                ++named;
+            }
+        }
+        EXPECT_GT(named, 0) << file << " names no GoogleTest version that is fetched";
+    }
+}
 
 }  // namespace

@@ -1,0 +1,120 @@
+# How every program of the build is compiled and linked, included by the
+# top-level CMakeLists.txt: the language level, the warnings and the usual
+# hardening (cmmdc_build_options), how cmmdc links its runtime
+# (cmmdc_link_options), and the probes behind them.
+
+include(CheckCompilerFlag)
+include(CheckLinkerFlag)
+include(${CMAKE_CURRENT_LIST_DIR}/link-checks.cmake)
+# Plain C++17 for every target here, without the compiler's extensions.
+set(CMAKE_CXX_STANDARD 17)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+# Compiled position-independent; linked so by the toolchain's default, or as
+# a static PIE below. check_pie_supported() is not called: its -pie would
+# come after -static-pie on the link line and undo it.
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+
+# What every program here is compiled with: the warnings and, outside MSVC
+# (which has its own defaults), the usual hardening.
+add_library(cmmdc_build_options INTERFACE)
+if(MSVC)
+  target_compile_options(cmmdc_build_options INTERFACE
+    /W4 $<$<BOOL:${CMMDC_WARNINGS_AS_ERRORS}>:/WX>)
+else()
+  target_compile_options(cmmdc_build_options INTERFACE
+    -Wall -Wextra -Wpedantic $<$<BOOL:${CMMDC_WARNINGS_AS_ERRORS}>:-Werror>)
+  check_compiler_flag(CXX -fstack-protector-strong CMMDC_HAVE_STACK_PROTECTOR)
+  if(CMMDC_HAVE_STACK_PROTECTOR)
+    # Also at link time: MinGW-w64 then links the protector's runtime.
+    target_compile_options(cmmdc_build_options INTERFACE -fstack-protector-strong)
+    target_link_options(cmmdc_build_options INTERFACE -fstack-protector-strong)
+  endif()
+  # MinGW-w64's checked functions are in its libssp, which the stack
+  # protector's link option above brings in.
+  # A level the flags already give (a distribution's 3, say) stays.
+  string(TOUPPER "CMAKE_CXX_FLAGS_${CMAKE_BUILD_TYPE}" CMMDC_CONFIG_FLAGS)
+  if((NOT WIN32 OR (MINGW AND CMMDC_HAVE_STACK_PROTECTOR)) AND
+     NOT "${CMAKE_CXX_FLAGS} ${${CMMDC_CONFIG_FLAGS}}" MATCHES "_FORTIFY_SOURCE")
+    # Undefined first: some compilers predefine it, and a redefinition warns.
+    # Only where optimizing, without which glibc warns and checks nothing.
+    target_compile_options(cmmdc_build_options INTERFACE
+      "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
+  endif()
+  if(NOT WIN32 AND NOT APPLE)
+    check_linker_flag(CXX LINKER:-z,relro,-z,now CMMDC_HAVE_RELRO_NOW)
+    if(CMMDC_HAVE_RELRO_NOW)
+      target_link_options(cmmdc_build_options INTERFACE LINKER:-z,relro,-z,now)
+    endif()
+  endif()
+  if(MINGW)
+    # What the Visual C++ linker sets by default for a console program.
+    target_link_options(cmmdc_build_options INTERFACE LINKER:--tsaware)
+  endif()
+endif()
+
+# The C library, which names the Linux archives and decides how memcheck
+# checks cmmdc: gnu (glibc), musl, or "" for another or none.
+set(CMMDC_LIBC "")
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  include(CheckCXXSourceCompiles)
+  check_cxx_source_compiles("#include <cstddef>\n#ifndef __GLIBC__\n#error\n#endif\nint main() {}"
+    CMMDC_LIBC_IS_GLIBC)
+  # musl names itself nowhere; this header is its own.
+  check_cxx_source_compiles("#include <bits/alltypes.h>\nint main() {}" CMMDC_LIBC_IS_MUSL)
+  if(CMMDC_LIBC_IS_GLIBC)
+    set(CMMDC_LIBC gnu)
+  elseif(CMMDC_LIBC_IS_MUSL)
+    set(CMMDC_LIBC musl)
+  endif()
+endif()
+
+# How cmmdc itself is linked; the benchmark's baseline is linked the same
+# way.
+add_library(cmmdc_link_options INTERFACE)
+set(CMMDC_STATIC_PIE OFF)
+set(CMMDC_MSVC_RUNTIME "")
+if(CMMDC_STATIC_RUNTIME)
+  if(MSVC)
+    set(CMMDC_MSVC_RUNTIME "MultiThreaded$<$<CONFIG:Debug>:Debug>")
+  elseif(MINGW)
+    # -static-libstdc++ alone still leaves a dependency on libwinpthread.
+    target_link_options(cmmdc_link_options INTERFACE -static)
+  elseif(NOT APPLE)
+    # One file that needs no loader and no shared library, so it runs on any
+    # Linux whatever its C library, yet is still loaded at a random address.
+    cmmdc_check_static_pie(CMMDC_STATIC_PIE_OPTIONS)
+    if(CMMDC_STATIC_PIE_OPTIONS)
+      # Not with -static-libstdc++ -static-libgcc: that binary crashes at start.
+      target_link_options(cmmdc_link_options INTERFACE ${CMMDC_STATIC_PIE_OPTIONS})
+      set(CMMDC_STATIC_PIE ON)
+      # A static PIE applies its relocations itself at start: packed, they
+      # cost a fraction of the time and space. Not in a dynamic build, where
+      # the system's loader would have to unpack them (glibc's only from
+      # 2.36 on).
+      cmmdc_check_packed_relocations(CMMDC_HAVE_PACKED_RELOCATIONS ${CMMDC_STATIC_PIE_OPTIONS})
+      if(CMMDC_HAVE_PACKED_RELOCATIONS)
+        target_link_options(cmmdc_link_options INTERFACE LINKER:-z,pack-relative-relocs)
+      endif()
+    else()
+      message(STATUS "cmmdc: linking the C++ runtime statically, "
+        "and the C library as this toolchain does by default")
+      check_linker_flag(CXX -static-libstdc++ CMMDC_HAVE_STATIC_LIBSTDCXX)
+      check_linker_flag(CXX -static-libgcc CMMDC_HAVE_STATIC_LIBGCC)
+      target_link_options(cmmdc_link_options INTERFACE
+        $<$<BOOL:${CMMDC_HAVE_STATIC_LIBSTDCXX}>:-static-libstdc++>
+        $<$<BOOL:${CMMDC_HAVE_STATIC_LIBGCC}>:-static-libgcc>)
+    endif()
+  endif()
+endif()
+# Leaves out what the program does not use of the runtime it links, above
+# all of a static one. MSVC does so by itself in Release builds; on macOS
+# the runtime is the system's, linked dynamically.
+if(NOT MSVC AND NOT APPLE)
+  check_compiler_flag(CXX "-ffunction-sections -fdata-sections" CMMDC_HAVE_SECTIONS)
+  check_linker_flag(CXX LINKER:--gc-sections CMMDC_HAVE_GC_SECTIONS)
+  if(CMMDC_HAVE_SECTIONS AND CMMDC_HAVE_GC_SECTIONS)
+    target_compile_options(cmmdc_link_options INTERFACE -ffunction-sections -fdata-sections)
+    target_link_options(cmmdc_link_options INTERFACE LINKER:--gc-sections)
+  endif()
+endif()
