@@ -15,17 +15,17 @@ void Child::Impl::capture(std::string& into, const char* data, std::size_t size)
     if (size > room) {
         result.truncated = true;
         kill_tree();
-        close(out_pipe);
-        close(err_pipe);
+        close(StdStream::out);
+        close(StdStream::err);
     }
 }
 
 void Child::Impl::drain_after_kill()
 {
     const auto deadline = Clock::now() + kill_grace;
-    while ((is_open(out_pipe) || is_open(err_pipe)) && pump_once(deadline, nullptr)) {
+    while ((is_open(StdStream::out) || is_open(StdStream::err)) && pump_once(deadline, nullptr)) {
     }
-    result.tree_survived = is_open(out_pipe) || is_open(err_pipe);
+    result.tree_survived = is_open(StdStream::out) || is_open(StdStream::err);
 }
 
 Child::~Child() = default;
@@ -34,12 +34,12 @@ void Child::write(std::string_view text, std::chrono::milliseconds timeout)
 {
     Impl& c = *impl_;
     const auto deadline = Clock::now() + timeout;
-    while (!text.empty() && c.is_open(Impl::in_pipe) && c.pump_once(deadline, &text)) {
+    while (!text.empty() && c.is_open(StdStream::in) && c.pump_once(deadline, &text)) {
     }
-    if (!text.empty() && c.is_open(Impl::in_pipe)) {
+    if (!text.empty() && c.is_open(StdStream::in)) {
         c.result.timed_out = true;
         c.kill_tree();
-        c.close(Impl::in_pipe);
+        c.close(StdStream::in);
     }
 }
 
@@ -47,33 +47,33 @@ std::string Child::read_out(std::size_t size, std::chrono::milliseconds timeout)
 {
     Impl& c = *impl_;
     const auto deadline = Clock::now() + timeout;
-    while (c.result.out.size() < size && c.is_open(Impl::out_pipe) && c.pump_once(deadline, nullptr)) {
+    while (c.result.out.size() < size && c.is_open(StdStream::out) && c.pump_once(deadline, nullptr)) {
     }
     return c.result.out;
 }
 
 void Child::close_out()
 {
-    impl_->close(Impl::out_pipe);
+    impl_->close(StdStream::out);
 }
 
 Child::Result Child::finish(std::chrono::milliseconds timeout)
 {
     Impl& c = *impl_;
-    c.close(Impl::in_pipe);
+    c.close(StdStream::in);
     const auto deadline = Clock::now() + timeout;
-    while ((c.is_open(Impl::out_pipe) || c.is_open(Impl::err_pipe)) && c.pump_once(deadline, nullptr)) {
+    while ((c.is_open(StdStream::out) || c.is_open(StdStream::err)) && c.pump_once(deadline, nullptr)) {
     }
     // With both pipes closed the child is usually ending; one that closed
     // them and goes on is given only what is left of the deadline.
-    if (c.running() && (c.is_open(Impl::out_pipe) || c.is_open(Impl::err_pipe) || !c.ends_by(deadline)))
+    if (c.running() && (c.is_open(StdStream::out) || c.is_open(StdStream::err) || !c.ends_by(deadline)))
         c.result.timed_out = true;
     // Also when it ended on time: what it started and left behind goes with it.
     c.kill_tree();
     if (c.result.timed_out)
         c.drain_after_kill();
-    c.close(Impl::out_pipe);
-    c.close(Impl::err_pipe);
+    c.close(StdStream::out);
+    c.close(StdStream::err);
     c.collect();
     return c.result;
 }

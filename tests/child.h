@@ -131,8 +131,8 @@ constexpr std::chrono::milliseconds slow_launcher_timeout = std::chrono::seconds
 // How many descriptors (POSIX) or handles (Windows) this process has open.
 std::size_t open_handle_count();
 
-// How open_handle_count() and inherited_handles() found what is open, the
-// last time either was called: the system's own list or the fallback.
+// How open_handle_count() finds what is open here: the system's own list,
+// or the fallback where the system gives none.
 const char* handle_listing();
 
 // An inheritable descriptor or handle that this process holds while the

@@ -1,7 +1,5 @@
 #include "child_impl.h"
 
-#include "build_config.h"
-
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -46,16 +44,18 @@ bool is_open(int fd)
     return fcntl(fd, F_GETFD) != -1 || errno != EBADF;
 }
 
-// How open_descriptors() last listed them.
-const char* listing = "none yet";
-
 // Every descriptor this process has open, in increasing order. Linux's
 // /proc/self/fd lists them exactly, which /dev/fd does not everywhere
 // (without fdescfs FreeBSD shows 0, 1 and 2 only). Elsewhere each number
 // below the descriptor limit is asked after: one at or above it can be
 // open only if the limit was lowered after it was opened, here (which this
 // process never does) or in a parent that passed it on.
-std::vector<int> open_descriptors()
+struct Descriptors {
+    std::vector<int> fds;
+    const char* listing;  // how they were found
+};
+
+Descriptors open_descriptors()
 {
     std::vector<int> fds;
     if (CMMDC_HAVE_PROC_SELF_FD) {
@@ -68,8 +68,7 @@ std::vector<int> open_descriptors()
             closedir(dir);
             fds.erase(std::remove(fds.begin(), fds.end(), own), fds.end());
             std::sort(fds.begin(), fds.end());
-            listing = "/proc/self/fd";
-            return fds;
+            return {fds, "/proc/self/fd"};
         }
     }
     rlimit limit{};
@@ -83,34 +82,8 @@ std::vector<int> open_descriptors()
         if (is_open(fd))
             fds.push_back(fd);
     }
-    listing = "fcntl below the descriptor limit";
-    return fds;
+    return {fds, "fcntl below the descriptor limit"};
 }
-
-// A descriptor that closes itself, so that a throw anywhere leaks nothing.
-class Fd {
-public:
-    Fd() = default;
-    explicit Fd(int fd) : fd_(fd) {}
-    Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    Fd& operator=(Fd&& other) noexcept
-    {
-        reset(std::exchange(other.fd_, -1));
-        return *this;
-    }
-    ~Fd() { reset(); }
-    int get() const { return fd_; }
-    explicit operator bool() const { return fd_ >= 0; }
-    void reset(int fd = -1)
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = fd;
-    }
-
-private:
-    int fd_ = -1;
-};
 
 // Moves a close-on-exec descriptor above 2, keeping the flag. One numbered
 // 0, 1 or 2 (as when this process was started without them) could be
@@ -133,7 +106,8 @@ Fd above_stderr(Fd fd)
         fail("fcntl FD_CLOEXEC");
 }
 
-struct Pipe {
+// Both ends of a new pipe.
+struct PipeEnds {
     Fd read;
     Fd write;
 };
@@ -141,7 +115,7 @@ struct Pipe {
 // Both ends close-on-exec: the child gets its end through dup2, which
 // clears the flag, and no other copy may reach it (or any other child
 // started meanwhile), or it would never see the end of its input.
-Pipe make_pipe()
+PipeEnds make_pipe()
 {
     int fds[2];
 #if CMMDC_HAVE_PIPE2
@@ -155,7 +129,7 @@ Pipe make_pipe()
     set_close_on_exec(read);
     set_close_on_exec(write);
 #endif
-    Pipe p;
+    PipeEnds p;
     p.read = above_stderr(std::move(read));
     p.write = above_stderr(std::move(write));
     return p;
@@ -193,7 +167,7 @@ void close_above_stderr(posix_spawn_file_actions_t& actions)
 #elif !CMMDC_HAVE_CLOEXEC_DEFAULT
     // Those open now; this process is single-threaded, so no other opens
     // one before the start.
-    for (const int fd : open_descriptors()) {
+    for (const int fd : open_descriptors().fds) {
         if (fd > 2 && posix_spawn_file_actions_addclose(&actions, fd) != 0)
             fail("posix_spawn_file_actions_addclose");
     }
@@ -315,43 +289,8 @@ private:
 
 }  // namespace
 
-struct Child::Impl::Platform {
-    pid_t pid = -1;  // also the number of its process group
-    Fd in;
-    Fd out;
-    Fd err;
-    Fd file;                 // for OutputTo::limited_file
-    std::string reap_error;  // why the status could not be collected
-
-    Fd& end(Impl::Pipe pipe) { return pipe == in_pipe ? in : pipe == out_pipe ? out : err; }
-    bool reap(Result& result, int options);
-    bool has_ended();
-};
-
-Child::Impl::Impl() : platform(std::make_unique<Platform>()) {}
-
-Child::Impl::~Impl()
-{
-    kill_tree();
-}
-
-bool Child::Impl::is_open(Pipe pipe) const
-{
-    return bool(platform->end(pipe));
-}
-
-void Child::Impl::close(Pipe pipe)
-{
-    platform->end(pipe).reset();
-}
-
-bool Child::Impl::running() const
-{
-    return platform->pid > 0;
-}
-
 // Collects the child's status; with WNOHANG only if it has already ended.
-bool Child::Impl::Platform::reap(Result& result, int options)
+bool ChildProcess::reap(Child::Result& result, int options)
 {
     int status = 0;
     pid_t ended = 0;
@@ -375,7 +314,7 @@ bool Child::Impl::Platform::reap(Result& result, int options)
 
 // Whether the child has ended, leaving it unreaped: while it is, the number
 // of its process group cannot be given to another.
-bool Child::Impl::Platform::has_ended()
+bool ChildProcess::has_ended()
 {
     siginfo_t info{};
     int rc = 0;
@@ -388,7 +327,7 @@ bool Child::Impl::Platform::has_ended()
 bool Child::Impl::ends_by(Clock::time_point deadline)
 {
     bool ended = false;
-    while (!(ended = platform->has_ended()) && milliseconds_until(deadline) > 0)
+    while (!(ended = child.has_ended()) && milliseconds_until(deadline) > 0)
         poll(nullptr, 0, 1);
     return ended;
 }
@@ -398,9 +337,9 @@ bool Child::Impl::ends_by(Clock::time_point deadline)
 // a group's number is free for reuse once its leader is reaped.
 void Child::Impl::kill_tree()
 {
-    if (platform->pid > 0) {
-        kill(-platform->pid, SIGKILL);
-        platform->reap(result, 0);
+    if (child.pid > 0) {
+        kill(-child.pid, SIGKILL);
+        child.reap(result, 0);
     }
 }
 
@@ -423,9 +362,9 @@ void read_pipe(Child::Impl& c, Fd& from, std::string& into)
 
 bool Child::Impl::pump_once(Clock::time_point deadline, std::string_view* input)
 {
-    Fd& in = platform->in;
-    Fd& out = platform->out;
-    Fd& err = platform->err;
+    Fd& in = child.in;
+    Fd& out = child.out;
+    Fd& err = child.err;
     const int left = static_cast<int>(milliseconds_until(deadline));
     if (left == 0)
         return false;
@@ -453,9 +392,9 @@ bool Child::Impl::pump_once(Clock::time_point deadline, std::string_view* input)
 
 void Child::Impl::collect()
 {
-    if (!platform->reap_error.empty())
-        throw std::runtime_error(platform->reap_error);
-    if (const Fd& file = platform->file) {
+    if (!child.reap_error.empty())
+        throw std::runtime_error(child.reap_error);
+    if (const Fd& file = child.file) {
         char buf[4096];
         result.out.clear();
         ssize_t n = 0;
@@ -499,8 +438,8 @@ Child::Child(const std::vector<std::string>& command, OutputTo where, std::uint6
     (void)sigpipe_ignored;
 
     const Argv argv(as_started(command));
-    Impl::Platform& c = *impl_->platform;
-    Pipe in = make_pipe(), out, err = make_pipe();
+    ChildProcess& c = impl_->child;
+    PipeEnds in = make_pipe(), out, err = make_pipe();
     FileActions files;
     posix_spawn_file_actions_adddup2(&files.actions, in.read.get(), 0);
     switch (where) {
@@ -546,12 +485,12 @@ Child::Child(const std::vector<std::string>& command, OutputTo where, std::uint6
 
 std::size_t open_handle_count()
 {
-    return open_descriptors().size();
+    return open_descriptors().fds.size();
 }
 
 const char* handle_listing()
 {
-    return listing;
+    return open_descriptors().listing;
 }
 
 InheritableProbe::InheritableProbe()
@@ -578,7 +517,7 @@ InheritableProbe::~InheritableProbe()
 std::string inherited_handles(const std::string&)
 {
     std::string list;
-    for (const int fd : open_descriptors())
+    for (const int fd : open_descriptors().fds)
         list += (list.empty() ? "" : " ") + std::to_string(fd);
     return list;
 }

@@ -11,10 +11,6 @@
 #include <utility>
 #include <vector>
 
-// MinGW's libstdc++ already defines it.
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 const std::string_view line_end = "\r\n";
@@ -41,112 +37,16 @@ std::string system_message(DWORD error)
     throw std::runtime_error(what + ": " + system_message(error));
 }
 
-// A handle that closes itself, so that a throw anywhere leaks nothing.
-class Handle {
-public:
-    Handle() = default;
-    explicit Handle(HANDLE h) : h_(h == INVALID_HANDLE_VALUE ? nullptr : h) {}
-    Handle(Handle&& other) noexcept : h_(std::exchange(other.h_, nullptr)) {}
-    Handle& operator=(Handle&& other) noexcept
-    {
-        reset(std::exchange(other.h_, nullptr));
-        return *this;
-    }
-    ~Handle() { reset(); }
-    HANDLE get() const { return h_; }
-    explicit operator bool() const { return h_ != nullptr; }
-    void reset(HANDLE h = nullptr)
-    {
-        if (h_ != nullptr)
-            CloseHandle(h_);
-        h_ = h;
-    }
+}  // namespace
 
-private:
-    HANDLE h_ = nullptr;
-};
+void Stream::closed_by_child(DWORD error, const char* call)
+{
+    if (error != ERROR_BROKEN_PIPE && error != ERROR_NO_DATA && error != ERROR_PIPE_NOT_CONNECTED)
+        fail(std::string(call) + " on a pipe to the child", error);
+    pipe.reset();
+}
 
-// The test's end of one pipe to the child, opened for overlapped I/O so that
-// every wait on it can end at a deadline. At most one read or write is in
-// flight at a time, into or out of `buffer`.
-struct Stream {
-    Handle pipe;
-    Handle done;  // set when the operation in flight completes
-    OVERLAPPED overlapped{};
-    bool busy = false;
-    char buffer[1 << 16];
-
-    Stream() = default;
-    Stream(const Stream&) = delete;
-    Stream& operator=(const Stream&) = delete;
-    ~Stream() { close(); }
-
-    explicit operator bool() const { return bool(pipe); }
-
-    void close()
-    {
-        // The system writes into `buffer` and `overlapped` until the
-        // operation is over, so it has to be over before they go.
-        if (busy) {
-            CancelIoEx(pipe.get(), &overlapped);
-            DWORD n = 0;
-            GetOverlappedResult(pipe.get(), &overlapped, &n, TRUE);
-            busy = false;
-        }
-        pipe.reset();
-    }
-
-    void start_read()
-    {
-        if (pipe && !busy)
-            started(ReadFile(pipe.get(), buffer, sizeof buffer, nullptr, &overlapped));
-    }
-
-    void start_write(std::string_view data)
-    {
-        if (!pipe || busy)
-            return;
-        const DWORD size = static_cast<DWORD>(std::min(data.size(), sizeof buffer));
-        std::memcpy(buffer, data.data(), size);
-        started(WriteFile(pipe.get(), buffer, size, nullptr, &overlapped));
-    }
-
-    // The bytes the operation in flight moved, once it is over. If the
-    // child has closed its end, ours is closed too.
-    std::optional<DWORD> completed()
-    {
-        DWORD n = 0;
-        if (GetOverlappedResult(pipe.get(), &overlapped, &n, FALSE)) {
-            busy = false;
-            return n;
-        }
-        const DWORD error = GetLastError();
-        if (error == ERROR_IO_INCOMPLETE)
-            return std::nullopt;
-        busy = false;
-        closed_by_child(error, "GetOverlappedResult");
-        return 0;
-    }
-
-private:
-    void started(BOOL finished)
-    {
-        const DWORD error = finished ? ERROR_SUCCESS : GetLastError();
-        if (finished || error == ERROR_IO_PENDING)
-            busy = true;  // a finished one is collected like a pending one
-        else
-            closed_by_child(error, "ReadFile or WriteFile");
-    }
-
-    // Only these errors mean that the child's end is closed; any other is a
-    // fault here, which must not pass for output that ended.
-    void closed_by_child(DWORD error, const char* call)
-    {
-        if (error != ERROR_BROKEN_PIPE && error != ERROR_NO_DATA && error != ERROR_PIPE_NOT_CONNECTED)
-            fail(std::string(call) + " on a pipe to the child", error);
-        pipe.reset();
-    }
-};
+namespace {
 
 // Makes a pipe: our end in `ours`, and the child's end, returned, which
 // only a child started with it in its handle list inherits.
@@ -231,6 +131,15 @@ std::wstring quote(const std::wstring& arg)
     return quoted;
 }
 
+// The command line that starts `command`, each word quoted.
+std::wstring command_line(const std::vector<std::string>& command)
+{
+    std::wstring line;
+    for (const std::string& arg : command)
+        line += (line.empty() ? L"" : L" ") + quote(widen(arg));
+    return line;
+}
+
 DWORD milliseconds_left(Clock::time_point deadline)
 {
     return static_cast<DWORD>(milliseconds_until(deadline));
@@ -238,50 +147,15 @@ DWORD milliseconds_left(Clock::time_point deadline)
 
 }  // namespace
 
-struct Child::Impl::Platform {
-    // Closing it kills every process still in it: the child's tree goes
-    // with this process, however it ends.
-    Handle job;
-    Handle process;
-    Stream in;
-    Stream out;
-    Stream err;
-    std::string end_error;  // why the child's end could not be seen
-
-    Stream& end(Impl::Pipe pipe) { return pipe == in_pipe ? in : pipe == out_pipe ? out : err; }
-};
-
-Child::Impl::Impl() : platform(std::make_unique<Platform>()) {}
-
-Child::Impl::~Impl()
-{
-    kill_tree();
-}
-
-void Child::Impl::close(Pipe pipe)
-{
-    platform->end(pipe).close();
-}
-
-bool Child::Impl::running() const
-{
-    return bool(platform->process);
-}
-
-bool Child::Impl::is_open(Pipe pipe) const
-{
-    return bool(platform->end(pipe));
-}
-
 bool Child::Impl::ends_by(Clock::time_point deadline)
 {
-    return WaitForSingleObject(platform->process.get(), milliseconds_left(deadline)) == WAIT_OBJECT_0;
+    return WaitForSingleObject(child.process.get(), milliseconds_left(deadline)) == WAIT_OBJECT_0;
 }
 
 void Child::Impl::collect()
 {
-    if (!platform->end_error.empty())
-        throw std::runtime_error(platform->end_error);
+    if (!child.end_error.empty())
+        throw std::runtime_error(child.end_error);
 }
 
 // Terminates the child's job, which holds the child and whatever it started,
@@ -289,9 +163,9 @@ void Child::Impl::collect()
 // running.
 void Child::Impl::kill_tree()
 {
-    Handle& job = platform->job;
-    Handle& process = platform->process;
-    std::string& end_error = platform->end_error;
+    Handle& job = child.job;
+    Handle& process = child.process;
+    std::string& end_error = child.end_error;
     if (job)
         TerminateJobObject(job.get(), static_cast<UINT>(Child::killed_exit_code));
     if (!process)
@@ -309,9 +183,9 @@ void Child::Impl::kill_tree()
 
 bool Child::Impl::pump_once(Clock::time_point deadline, std::string_view* input)
 {
-    Stream& in = platform->in;
-    Stream& out = platform->out;
-    Stream& err = platform->err;
+    Stream& in = child.in;
+    Stream& out = child.out;
+    Stream& err = child.err;
     const DWORD left = milliseconds_left(deadline);
     if (left == 0)
         return false;
@@ -366,14 +240,14 @@ Child::Child(const std::vector<std::string>& command, OutputTo where, std::uint6
         throw std::invalid_argument("Child: no program to start");
     if (const std::string why = unsupported(where); !why.empty())
         throw std::logic_error("Child: " + why);
-    Impl::Platform& c = *impl_->platform;
+    ChildProcess& c = impl_->child;
     const Handle in = open_pipe(c.in, true);
     const Handle err = open_pipe(c.err, false);
     Handle out;
     if (where != OutputTo::closed)
         out = open_pipe(c.out, false);
     if (where == OutputTo::reader_gone)
-        c.out.close();
+        c.out.reset();
 
     STARTUPINFOEXW startup{};
     startup.StartupInfo.cb = sizeof startup;
@@ -392,9 +266,7 @@ Child::Child(const std::vector<std::string>& command, OutputTo where, std::uint6
         fail("UpdateProcThreadAttribute", GetLastError());
     startup.lpAttributeList = attributes.get();
 
-    std::wstring line;
-    for (const std::string& arg : command)
-        line += (line.empty() ? L"" : L" ") + quote(widen(arg));
+    std::wstring line = command_line(command);
 
     c.job = Handle(CreateJobObjectW(nullptr, nullptr));
     if (!c.job)
@@ -437,8 +309,6 @@ Child::Child(const std::vector<std::string>& command, OutputTo where, std::uint6
 
 namespace {
 
-const char* listing = "none yet";
-
 // Wine does not count a process's handles: GetProcessHandleCount reports 0,
 // which no Windows process has. There they are counted by asking after each
 // handle value in turn (multiples of 4, the lowest free one handed out
@@ -450,24 +320,34 @@ std::size_t handles_asked_after()
         DWORD flags = 0;
         count += GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags) != 0;
     }
-    listing = "each handle value asked after";
     return count;
+}
+
+struct HandleCount {
+    std::size_t count;
+    const char* listing;  // how they were counted
+};
+
+HandleCount count_handles()
+{
+    DWORD count = 0;
+    if (!GetProcessHandleCount(GetCurrentProcess(), &count))
+        fail("GetProcessHandleCount", GetLastError());
+    if (count != 0)
+        return {count, "GetProcessHandleCount"};
+    return {handles_asked_after(), "each handle value asked after"};
 }
 
 }  // namespace
 
 const char* handle_listing()
 {
-    return listing;
+    return count_handles().listing;
 }
 
 std::size_t open_handle_count()
 {
-    DWORD count = 0;
-    if (!GetProcessHandleCount(GetCurrentProcess(), &count))
-        fail("GetProcessHandleCount", GetLastError());
-    listing = "GetProcessHandleCount";
-    return count != 0 ? count : handles_asked_after();
+    return count_handles().count;
 }
 
 // An event, so that the child can tell it by what it is from a handle of
@@ -512,9 +392,7 @@ std::string inherited_handles(const std::string& probe)
 
 void start_in_background(const std::vector<std::string>& command)
 {
-    std::wstring line;
-    for (const std::string& arg : command)
-        line += (line.empty() ? L"" : L" ") + quote(widen(arg));
+    std::wstring line = command_line(command);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
