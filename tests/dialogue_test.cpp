@@ -184,6 +184,12 @@ constexpr OutputFailure output_failures[] = {
     {"file_full_no_input", OutputTo::limited_file, "", 20, "a=b=Nu se poate calc"},
 };
 
+void PrintTo(const OutputFailure& f, std::ostream* os)
+{
+    *os << f.name << ": input " << testing::PrintToString(std::string(f.input)) << ", kept "
+        << testing::PrintToString(std::string(f.kept));
+}
+
 class OutputFailureTest : public testing::TestWithParam<OutputFailure> {};
 
 TEST_P(OutputFailureTest, IsReportedByTheExitStatus)

@@ -1,6 +1,7 @@
 # `cpack` in the build folder: cmmdc-VERSION-win64.zip on Windows,
-# cmmdc-VERSION-PROCESSOR-linux-LIBC.tar.gz on Linux (with -dynamic where
-# the C library is not linked in), cmmdc-VERSION-SYSTEM-PROCESSOR.tar.gz
+# cmmdc-VERSION-PROCESSOR-linux-LIBC.tar.gz on Linux (with -dynamic, or
+# -static-cxx, where the C library is not linked in),
+# cmmdc-VERSION-SYSTEM-PROCESSOR.tar.gz
 # elsewhere, each with a .sha256
 # beside it and the binary stripped. `cpack --config CPackSourceConfig.cmake`
 # packs the sources alone. project-config.cmake and reproducible-archives.cmake
@@ -41,8 +42,10 @@ elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   if(CMMDC_LIBC)
     string(APPEND CPACK_SYSTEM_NAME "-${CMMDC_LIBC}")
   endif()
-  if(NOT CMMDC_STATIC_PIE)
+  if(NOT CMMDC_STATIC_RUNTIME)
     string(APPEND CPACK_SYSTEM_NAME "-dynamic")
+  elseif(NOT CMMDC_STATIC_PIE)
+    string(APPEND CPACK_SYSTEM_NAME "-static-cxx")  # the C library dynamic, the C++ runtime in it
   endif()
 else()
   set(CPACK_GENERATOR TGZ)
