@@ -50,18 +50,15 @@ if(CMMDC_ZIG_TARGET MATCHES "^([^-]+)-linux")
 endif()
 
 # CMake runs each tool as one program, so each is a script in the build
-# folder. The compilers drop -v for the linker, which CMake passes to learn the
-# linker's defaults and Zig's Mach-O linker rejects. Zig's linker takes no
-# -Map=FILE, which the notices read; it prints the map instead, so the
-# script turns one into the other. Zig's link-time optimization merges
-# most of the runtime into one object the map cannot trace, so the map is
-# that of a link without it, of the same objects, which takes at least
-# every part that the optimized link keeps. Zig builds the C and C++ runtime it
-# links in the mode that the -O options give, but only where the command
-# compiles a source too: linking objects alone, as CMake does, gets them
-# unoptimized and a third larger, so each link compiles an empty one as
-# well. Zig has no install_name_tool, which
-# CMake wants for macOS but a program without shared libraries never needs.
+# folder. The compilers drop -v for the linker, which CMake passes to learn
+# the linker's defaults and Zig's Mach-O linker rejects. Zig's linker takes
+# no -Map=FILE, which the notices read; it prints the map instead, so the
+# script turns one into the other. Where the link optimizes across the
+# runtime (-flto, see build-options.cmake), that merges most of it into one
+# object the map cannot trace, so the map is that of a link of the same
+# objects without it, which takes at least every part that the optimized
+# link keeps. Zig has no install_name_tool, which CMake wants for macOS but
+# a program without shared libraries never needs.
 set(tools cc c++ ar ranlib)
 if(CMAKE_SYSTEM_NAME STREQUAL "Darwin")
   list(APPEND tools install_name_tool)
@@ -69,15 +66,9 @@ endif()
 foreach(tool IN LISTS tools)
   set(script "${CMAKE_BINARY_DIR}/zig-${tool}")
   if(tool MATCHES "^(cc|c[+][+])$")
-    set(source c)
-    if(tool STREQUAL "c++")
-      set(source cpp)
-    endif()
-    file(WRITE "${CMAKE_BINARY_DIR}/zig-link-mode.${source}" "typedef int cmmdc_zig_link_mode;\n")
     string(CONFIGURE [=[
 map=
 xlinker=
-link=yes
 for arg
 do
   shift
@@ -91,14 +82,12 @@ do
     continue
   fi
   case $arg in
-  -c | -E | -S) link= ; set -- "$@" "$arg" ;;
   -Xlinker) xlinker=1 ;;
   -Wl,-v) ;;
   -Wl,-Map=*) map=${arg#-Wl,-Map=}; set -- "$@" -Wl,--print-map ;;
   *) set -- "$@" "$arg" ;;
   esac
 done
-[ -z "$link" ] || set -- "$@" "@CMAKE_BINARY_DIR@/zig-link-mode.@source@"
 if [ -n "$map" ]; then
   "@CMMDC_ZIG@" @tool@ -target @CMMDC_ZIG_TARGET@ "$@" -fno-lto >"$map" || exit
   for arg
