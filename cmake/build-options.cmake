@@ -108,7 +108,7 @@ if(CMMDC_STATIC_RUNTIME)
   endif()
 endif()
 # Zig builds the runtime it links (musl, libc++) itself, and optimizes
-# across it where the link asks: the program is then a third smaller and
+# across it where the link asks: the program is then a quarter smaller and
 # starts in a fifth fewer instructions. Not on macOS, where Zig's linker
 # does not.
 if(CMMDC_ZIG AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
