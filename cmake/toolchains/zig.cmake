@@ -36,6 +36,15 @@ elseif(NOT CMMDC_ZIG_TARGET MATCHES "^x86_64-linux")
     "not ${CMMDC_ZIG_TARGET}")
 endif()
 
+# Zig builds the runtime it links (musl, libc++) from source for each kind
+# of link, each a few core-minutes. On Linux every link, the configure
+# checks' too, is an optimized static PIE, so that they share one, which
+# also makes cmmdc's map; cmmdc's own link adds -flto, a second.
+if(CMMDC_ZIG_TARGET MATCHES "-linux")
+  set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -pie")
+  set(CMAKE_TRY_COMPILE_CONFIGURATION Release)
+endif()
+
 # GNU binutils' strip for the target's processor, the same on every
 # machine: CMake would take llvm-strip where it is installed, which strips
 # to other bytes, and GNU strip for the build machine knows no other
