@@ -3,13 +3,13 @@
 version=$(sed -n 's/^project(cmmdc VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 # The project's release set: Linux as musl static PIEs, one a processor,
 # Windows as a ZIP, and the sources.
+zip="cmmdc-$version-win64.zip"
 release_archives=(
   "cmmdc-$version-x86_64-linux-musl.tar.gz"
   "cmmdc-$version-aarch64-linux-musl.tar.gz"
-  "cmmdc-$version-win64.zip"
+  "$zip"
   "cmmdc-$version-Source.tar.gz"
 )
-zip="cmmdc-$version-win64.zip"
 
 # Installs, from Debian's packages, those named.
 install_packages() {

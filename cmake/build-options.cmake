@@ -83,16 +83,16 @@ if(CMMDC_STATIC_RUNTIME)
   elseif(NOT APPLE)
     # One file that needs no loader and no shared library, so it runs on any
     # Linux whatever its C library, yet is still loaded at a random address.
-    cmmdc_check_static_pie(CMMDC_STATIC_PIE_OPTIONS)
-    if(CMMDC_STATIC_PIE_OPTIONS)
+    cmmdc_check_static_pie(CMMDC_HAVE_STATIC_PIE)
+    if(CMMDC_HAVE_STATIC_PIE)
       # Not with -static-libstdc++ -static-libgcc: that binary crashes at start.
-      target_link_options(cmmdc_link_options INTERFACE ${CMMDC_STATIC_PIE_OPTIONS})
+      target_link_options(cmmdc_link_options INTERFACE -static-pie)
       set(CMMDC_STATIC_PIE ON)
       # A static PIE applies its relocations itself at start: packed, they
       # cost a fraction of the time and space. Not in a dynamic build, where
       # the system's loader would have to unpack them (glibc's only from
       # 2.36 on).
-      cmmdc_check_packed_relocations(CMMDC_HAVE_PACKED_RELOCATIONS ${CMMDC_STATIC_PIE_OPTIONS})
+      cmmdc_check_packed_relocations(CMMDC_HAVE_PACKED_RELOCATIONS)
       if(CMMDC_HAVE_PACKED_RELOCATIONS)
         target_link_options(cmmdc_link_options INTERFACE LINKER:-z,pack-relative-relocs)
       endif()

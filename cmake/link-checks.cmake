@@ -1,16 +1,15 @@
 # Checks of what the toolchain really makes, each on cmake/probe.cpp and
 # cached:
 #
-# cmmdc_check_static_pie(<var>): the link options that give a static PIE,
+# cmmdc_check_static_pie(<var>): ON where -static-pie gives a static PIE,
 # which readelf shows as of type DYN (position-independent) with no INTERP
-# header (no loader), or "" where none does. That the link succeeds is not
-# enough: Zig 0.11 for musl takes -static-pie and gives a static executable
-# of type EXEC, and gives a static PIE only for -static -pie.
+# header (no loader). That the link succeeds is not enough: Zig 0.11 for
+# musl takes -static-pie and gives a static executable of type EXEC.
 #
-# cmmdc_check_packed_relocations(<var> <static PIE options>...): ON where a
-# static PIE links with -z pack-relative-relocs, the linker packs without a
-# warning, and the C library's start unpacks them, which the probe's run
-# shows. A cross build runs it through its emulator, or goes without.
+# cmmdc_check_packed_relocations(<var>): ON where a static PIE links with
+# -z pack-relative-relocs, the linker packs without a warning, and the C
+# library's start unpacks them, which the probe's run shows. A cross build
+# runs it through its emulator, or goes without.
 
 set(CMMDC_PROBE "${CMAKE_CURRENT_LIST_DIR}/probe.cpp")
 
@@ -19,46 +18,37 @@ function(cmmdc_check_static_pie var)
     return()
   endif()
   set(dir "${CMAKE_BINARY_DIR}/CMakeFiles/cmmdc_static_pie")
-  set(result "")
-  set(whys "")
-  foreach(options IN ITEMS "-static-pie" "-static;-pie")
-    list(JOIN options " " name)
-    try_compile(linked "${dir}" SOURCES "${CMMDC_PROBE}"
-      COMPILE_DEFINITIONS -fPIE
-      LINK_OPTIONS ${options}
-      COPY_FILE "${dir}/probe")
-    set(why "it does not link")
-    if(linked AND NOT CMAKE_READELF)
-      set(why "there is no readelf to look at it with")
-    elseif(linked)
-      execute_process(COMMAND "${CMAKE_READELF}" -h -l "${dir}/probe"
-        RESULT_VARIABLE status OUTPUT_VARIABLE headers ERROR_QUIET)
-      string(REGEX MATCH "Type: +[A-Z]+" type "${headers}")
-      if(NOT status EQUAL 0)
-        set(why "it is not an ELF file")
-      elseif(NOT type MATCHES "DYN$")
-        set(why "it is not position-independent (ELF ${type}, not DYN)")
-      elseif(headers MATCHES "INTERP")
-        set(why "it needs a loader (it has an INTERP header)")
-      else()
-        set(result "${options}")
-        break()
-      endif()
+  try_compile(linked "${dir}" SOURCES "${CMMDC_PROBE}"
+    COMPILE_DEFINITIONS -fPIE
+    LINK_OPTIONS -static-pie
+    COPY_FILE "${dir}/probe")
+  set(result OFF)
+  set(why "it does not link")
+  if(linked AND NOT CMAKE_READELF)
+    set(why "there is no readelf to look at it with")
+  elseif(linked)
+    execute_process(COMMAND "${CMAKE_READELF}" -h -l "${dir}/probe"
+      RESULT_VARIABLE status OUTPUT_VARIABLE headers ERROR_QUIET)
+    string(REGEX MATCH "Type: +[A-Z]+" type "${headers}")
+    if(NOT status EQUAL 0)
+      set(why "it is not an ELF file")
+    elseif(NOT type MATCHES "DYN$")
+      set(why "it is not position-independent (ELF ${type}, not DYN)")
+    elseif(headers MATCHES "INTERP")
+      set(why "it needs a loader (it has an INTERP header)")
+    else()
+      set(result ON)
     endif()
-    list(APPEND whys "${name}: ${why}")
-  endforeach()
-  if(result)
-    list(JOIN result " " name)
-    message(STATUS "cmmdc: ${name} gives a static PIE")
-  else()
-    list(JOIN whys "; " whys)
-    message(STATUS "cmmdc: no static PIE here: ${whys}")
   endif()
-  set(${var} "${result}" CACHE INTERNAL "The link options that give a static PIE")
+  if(result)
+    message(STATUS "cmmdc: -static-pie gives a static PIE")
+  else()
+    message(STATUS "cmmdc: -static-pie gives no static PIE here: ${why}")
+  endif()
+  set(${var} ${result} CACHE INTERNAL "Whether -static-pie gives a static PIE")
 endfunction()
 
 function(cmmdc_check_packed_relocations var)
-  set(static_pie ${ARGN})
   if(DEFINED CACHE{${var}})
     return()
   endif()
@@ -66,7 +56,7 @@ function(cmmdc_check_packed_relocations var)
   if(NOT CMAKE_CROSSCOMPILING OR CMAKE_CROSSCOMPILING_EMULATOR)
     try_run(ran built "${CMAKE_BINARY_DIR}/CMakeFiles/cmmdc_packed_relocations" "${CMMDC_PROBE}"
       COMPILE_DEFINITIONS -fPIE
-      LINK_OPTIONS ${static_pie} LINKER:-z,pack-relative-relocs
+      LINK_OPTIONS -static-pie LINKER:-z,pack-relative-relocs
       COMPILE_OUTPUT_VARIABLE log RUN_OUTPUT_VARIABLE output)
     # GNU ld 2.40 for aarch64 takes the option and packs nothing, with a
     # warning that it is ignored.

@@ -1,8 +1,7 @@
 # `cpack` in the build folder: cmmdc-VERSION-win64.zip on Windows,
 # cmmdc-VERSION-PROCESSOR-linux-LIBC.tar.gz on Linux (with -dynamic, or
-# -static-cxx, where the C library is not linked in),
-# cmmdc-VERSION-SYSTEM-PROCESSOR.tar.gz
-# elsewhere, each with a .sha256
+# -static-cxx, where the C library is not linked in), and
+# cmmdc-VERSION-SYSTEM-PROCESSOR.tar.gz elsewhere, each with a .sha256
 # beside it and the binary stripped. `cpack --config CPackSourceConfig.cmake`
 # packs the sources alone. project-config.cmake and reproducible-archives.cmake
 # make the archives of one commit the same bytes wherever they are made.

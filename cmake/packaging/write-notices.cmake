@@ -63,14 +63,14 @@ endif()
 # share one share a notice), `texts` (licences of
 # /usr/share/common-licenses to add), `note` (what the notice says beyond
 # the file) and `uses` (its files in cmmdc). Parts are numbered in order.
-set(cmmdc_parts 0)
 set(cmmdc_part_numbers "")
 macro(cmmdc_part)
   cmake_parse_arguments(cmmdc_p "" "name;version;source;download;licence;copyright;note;uses" "texts" ${ARGN})
-  math(EXPR cmmdc_parts "${cmmdc_parts} + 1")
-  list(APPEND cmmdc_part_numbers ${cmmdc_parts})
+  list(LENGTH cmmdc_part_numbers cmmdc_n)
+  math(EXPR cmmdc_n "${cmmdc_n} + 1")
+  list(APPEND cmmdc_part_numbers ${cmmdc_n})
   foreach(cmmdc_field IN ITEMS name version source download licence copyright note uses texts)
-    set(cmmdc_part_${cmmdc_parts}_${cmmdc_field} "${cmmdc_p_${cmmdc_field}}")
+    set(cmmdc_part_${cmmdc_n}_${cmmdc_field} "${cmmdc_p_${cmmdc_field}}")
   endforeach()
 endmacro()
 
@@ -199,9 +199,7 @@ function(cmmdc_header_notice out package header first)
   string(SUBSTRING "${text}" ${start} -1 text)
   string(FIND "${text}" "\n */" end)
   string(SUBSTRING "${text}" 0 ${end} text)
-  string(REGEX REPLACE "\n \\*\n" "\n\n" text "${text}")
-  string(REGEX REPLACE "\n \\*\n" "\n\n" text "${text}")
-  string(REPLACE "\n * " "\n" text "${text}")
+  string(REGEX REPLACE "\n \\* ?" "\n" text "${text}")  # the comment's margin
   set(${out} "From ${path}:\n\n${text}\n" PARENT_SCOPE)
 endfunction()
 

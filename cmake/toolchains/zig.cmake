@@ -39,7 +39,8 @@ endif()
 # Zig builds the runtime it links (musl, libc++) from source for each kind
 # of link, each a few core-minutes. On Linux every link, the configure
 # checks' too, is an optimized static PIE, so that they share one, which
-# also makes cmmdc's map; cmmdc's own link adds -flto, a second.
+# also makes cmmdc's map; cmmdc's own link adds -flto, a second. Zig's
+# -static-pie alone gives no PIE, see link-checks.cmake.
 if(CMMDC_ZIG_TARGET MATCHES "-linux")
   set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -pie")
   set(CMAKE_TRY_COMPILE_CONFIGURATION Release)
@@ -84,7 +85,6 @@ do
   if [ -n "$xlinker" ]; then
     xlinker=
     case $arg in
-    -v) ;;
     -Map=*) map=${arg#-Map=}; set -- "$@" -Wl,--print-map ;;
     *) set -- "$@" -Xlinker "$arg" ;;
     esac
@@ -93,7 +93,6 @@ do
   case $arg in
   -Xlinker) xlinker=1 ;;
   -Wl,-v) ;;
-  -Wl,-Map=*) map=${arg#-Wl,-Map=}; set -- "$@" -Wl,--print-map ;;
   *) set -- "$@" "$arg" ;;
   esac
 done
