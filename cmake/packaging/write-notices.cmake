@@ -379,15 +379,19 @@ string(TIMESTAMP cmmdc_created "%Y-%m-%dT%H:%M:%SZ" UTC)
 file(SHA256 "${cmmdc_binary}" cmmdc_sha256)
 set(cmmdc_doc [=[{"spdxVersion": "SPDX-2.3", "dataLicense": "CC0-1.0", "SPDXID": "SPDXRef-DOCUMENT",
   "creationInfo": {"creators": ["Tool: cmmdc write-notices.cmake"]}, "packages": [], "relationships": []}]=])
-macro(cmmdc_json)
-  string(JSON cmmdc_doc SET "${cmmdc_doc}" ${ARGN})
-endmacro()
+function(cmmdc_json)
+  string(JSON doc SET "${cmmdc_doc}" ${ARGN})
+  set(cmmdc_doc "${doc}" PARENT_SCOPE)
+endfunction()
 # A JSON string of `text`.
 function(cmmdc_quote out text)
   string(REPLACE "\\" "\\\\" text "${text}")
   string(REPLACE "\"" "\\\"" text "${text}")
   string(REPLACE "\n" "\\n" text "${text}")
   string(REPLACE "\t" "\\t" text "${text}")
+  # As an escape: cmmdc_json passes the literal on as a list, which a ";"
+  # would split.
+  string(REPLACE ";" "\\u003b" text "${text}")
   set(${out} "\"${text}\"" PARENT_SCOPE)
 endfunction()
 cmmdc_quote(cmmdc_json_name "cmmdc ${CMMDC_VERSION}, the binary")
