@@ -32,14 +32,24 @@ else()
   endif()
   # MinGW-w64's checked functions are in its libssp, which the stack
   # protector's link option above brings in.
-  # A level the flags already give (a distribution's 3, say) stays.
-  string(TOUPPER "CMAKE_CXX_FLAGS_${CMAKE_BUILD_TYPE}" CMMDC_CONFIG_FLAGS)
-  if((NOT WIN32 OR (MINGW AND CMMDC_HAVE_STACK_PROTECTOR)) AND
-     NOT "${CMAKE_CXX_FLAGS} ${${CMMDC_CONFIG_FLAGS}}" MATCHES "_FORTIFY_SOURCE")
+  # Only where optimizing, without which glibc warns and checks nothing,
+  # and in each configuration whose flags give no level of their own (a
+  # distribution's 3, say), which stays. A multi-config tree has each
+  # configuration's flags at once.
+  set(CMMDC_FORTIFIED_CONFIGS "")
+  if(NOT WIN32 OR (MINGW AND CMMDC_HAVE_STACK_PROTECTOR))
+    foreach(config IN ITEMS Release RelWithDebInfo MinSizeRel)
+      string(TOUPPER "${config}" upper)
+      if(NOT "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${upper}}" MATCHES "_FORTIFY_SOURCE")
+        list(APPEND CMMDC_FORTIFIED_CONFIGS ${config})
+      endif()
+    endforeach()
+  endif()
+  if(CMMDC_FORTIFIED_CONFIGS)
+    list(JOIN CMMDC_FORTIFIED_CONFIGS "," configs)
     # Undefined first: some compilers predefine it, and a redefinition warns.
-    # Only where optimizing, without which glibc warns and checks nothing.
     target_compile_options(cmmdc_build_options INTERFACE
-      "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
+      "$<$<CONFIG:${configs}>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
   endif()
   if(NOT WIN32 AND NOT APPLE)
     check_linker_flag(CXX LINKER:-z,relro,-z,now CMMDC_HAVE_RELRO_NOW)
@@ -72,6 +82,13 @@ endif()
 # How cmmdc itself is linked; the benchmark's baseline is linked the same
 # way.
 add_library(cmmdc_link_options INTERFACE)
+if(CMMDC_ZIG AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMMDC_STATIC_RUNTIME)
+  # Its toolchain file links every program as a static PIE, and Zig has
+  # no shared C library of the target to link instead.
+  message(FATAL_ERROR "cmmdc: a Zig build for Linux is a static PIE alone; "
+    "CMMDC_STATIC_RUNTIME=OFF cannot be built with it. Build the dynamic "
+    "program with the system's compiler, without the Zig toolchain file.")
+endif()
 set(CMMDC_STATIC_PIE OFF)
 set(CMMDC_MSVC_RUNTIME "")
 if(CMMDC_STATIC_RUNTIME)

@@ -1,10 +1,22 @@
-# `cpack` in the build folder: cmmdc-VERSION-win64.zip on Windows,
+# `cpack` in the build folder: cmmdc-VERSION-win64.zip on Windows (with
+# -msvc for a Visual C++ build, which the release does not use),
 # cmmdc-VERSION-PROCESSOR-linux-LIBC.tar.gz on Linux (with -dynamic, or
 # -static-cxx, where the C library is not linked in), and
 # cmmdc-VERSION-SYSTEM-PROCESSOR.tar.gz elsewhere, each with a .sha256
 # beside it and the binary stripped. `cpack --config CPackSourceConfig.cmake`
 # packs the sources alone. project-config.cmake and reproducible-archives.cmake
 # make the archives of one commit the same bytes wherever they are made.
+#
+# Each name is made here alone, and written with the release set into
+# cmmdc-packages.txt in the build folder, a fact a line, for the scripts
+# and tests that need them:
+#
+#   version 1.0.0
+#   archive cmmdc-1.0.0-x86_64-linux-gnu.tar.gz     this build's archive
+#   source cmmdc-1.0.0-Source.tar.gz                 the source package
+#   release PRESET ARCHIVE                           one line each, "-" for
+#                                                    the source package
+include(${CMAKE_CURRENT_LIST_DIR}/release.cmake)
 set(CPACK_PACKAGE_VENDOR "cmmdc")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_STRIP_FILES ON)
@@ -25,7 +37,6 @@ foreach(candidate IN ITEMS "x86_64:__x86_64__ || _M_X64" "i686:__i386__ || _M_IX
   endif()
 endforeach()
 if(WIN32)
-  set(CPACK_GENERATOR ZIP)
   if(CMMDC_PROCESSOR STREQUAL "x86_64")
     set(CPACK_SYSTEM_NAME win64)
   elseif(CMMDC_PROCESSOR STREQUAL "i686")
@@ -33,10 +44,13 @@ if(WIN32)
   else()
     set(CPACK_SYSTEM_NAME "windows-${CMMDC_PROCESSOR}")
   endif()
+  if(MSVC)
+    string(APPEND CPACK_SYSTEM_NAME "-msvc")
+  endif()
 elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   # A target triple, as the C library and the way it is linked make a
   # binary for another set of systems: x86_64-linux-musl, aarch64-linux-gnu.
-  set(CPACK_GENERATOR TGZ)
+  # The way it is linked as the link checks found it.
   set(CPACK_SYSTEM_NAME "${CMMDC_PROCESSOR}-linux")
   if(CMMDC_LIBC)
     string(APPEND CPACK_SYSTEM_NAME "-${CMMDC_LIBC}")
@@ -47,10 +61,25 @@ elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     string(APPEND CPACK_SYSTEM_NAME "-static-cxx")  # the C library dynamic, the C++ runtime in it
   endif()
 else()
-  set(CPACK_GENERATOR TGZ)
   set(CPACK_SYSTEM_NAME "${CMAKE_SYSTEM_NAME}-${CMMDC_PROCESSOR}")
 endif()
-set(CPACK_SOURCE_GENERATOR TGZ)
+cmmdc_archive_name("${CPACK_SYSTEM_NAME}" CMMDC_ARCHIVE)
+set(CPACK_PACKAGE_FILE_NAME "${CMMDC_ARCHIVE_BASE}")
+set(CPACK_GENERATOR "${CMMDC_ARCHIVE_GENERATOR}")
+cmmdc_archive_name(Source CMMDC_SOURCE_ARCHIVE)
+set(CPACK_SOURCE_PACKAGE_FILE_NAME "${CMMDC_SOURCE_ARCHIVE_BASE}")
+set(CPACK_SOURCE_GENERATOR "${CMMDC_SOURCE_ARCHIVE_GENERATOR}")
+
+set(manifest "version ${PROJECT_VERSION}\narchive ${CMMDC_ARCHIVE}\nsource ${CMMDC_SOURCE_ARCHIVE}\n")
+foreach(entry IN LISTS CMMDC_RELEASE)
+  string(REPLACE "=" ";" entry "${entry}")
+  list(GET entry 0 preset)
+  list(GET entry 1 system)
+  cmmdc_archive_name("${system}" archive)
+  string(APPEND manifest "release ${preset} ${archive}\n")
+endforeach()
+string(APPEND manifest "release - ${CMMDC_SOURCE_ARCHIVE}\n")
+file(CONFIGURE OUTPUT "${PROJECT_BINARY_DIR}/cmmdc-packages.txt" CONTENT "${manifest}")
 set(CPACK_CMMDC_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
 set(CPACK_CMMDC_BINARY_DIR "${PROJECT_BINARY_DIR}")
 set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_CURRENT_LIST_DIR}/project-config.cmake")

@@ -60,16 +60,18 @@ endif()
 # Each part, as its notice and its SPDX package say it: `name`, `version`,
 # `source` (what it was built from), `download`, `licence` (an SPDX
 # expression), `copyright` (its licence file, given in full; parts that
-# share one share a notice), `texts` (licences of
+# share one share a notice), `from` (that file as the notice names it: by
+# its place in its own tree, never by a folder of the machine that built
+# cmmdc, which nobody else has), `texts` (licences of
 # /usr/share/common-licenses to add), `note` (what the notice says beyond
 # the file) and `uses` (its files in cmmdc). Parts are numbered in order.
 set(cmmdc_part_numbers "")
 macro(cmmdc_part)
-  cmake_parse_arguments(cmmdc_p "" "name;version;source;download;licence;copyright;note;uses" "texts" ${ARGN})
+  cmake_parse_arguments(cmmdc_p "" "name;version;source;download;licence;copyright;from;note;uses" "texts" ${ARGN})
   list(LENGTH cmmdc_part_numbers cmmdc_n)
   math(EXPR cmmdc_n "${cmmdc_n} + 1")
   list(APPEND cmmdc_part_numbers ${cmmdc_n})
-  foreach(cmmdc_field IN ITEMS name version source download licence copyright note uses texts)
+  foreach(cmmdc_field IN ITEMS name version source download licence copyright from note uses texts)
     set(cmmdc_part_${cmmdc_n}_${cmmdc_field} "${cmmdc_p_${cmmdc_field}}")
   endforeach()
 endmacro()
@@ -109,17 +111,18 @@ if(cmmdc_zig_cache)
   string(REGEX REPLACE ".*\"(.*)\".*" "\\1" cmmdc_musl "${cmmdc_line}")
   set(cmmdc_llvm_licence "Apache-2.0 WITH LLVM-exception")
   set(cmmdc_zig_parts
-    "musl%${cmmdc_musl}%libc/musl%${cmmdc_zig_lib}/libc/musl/COPYRIGHT%MIT%^(libc\\.a|S?r?crt1\\.o|crt[in]\\.o)$"
-    "libc++%${cmmdc_llvm}%libcxx%${cmmdc_zig_lib}/libcxx/LICENSE.TXT%${cmmdc_llvm_licence}%^libc[+][+]\\.a$"
-    "libc++abi%${cmmdc_llvm}%libcxxabi%${cmmdc_zig_lib}/libcxxabi/LICENSE.TXT%${cmmdc_llvm_licence}%^libc[+][+]abi\\.a$"
-    "libunwind%${cmmdc_llvm}%libunwind%${cmmdc_zig_lib}/libunwind/LICENSE.TXT%${cmmdc_llvm_licence}%^libunwind\\.a$"
-    "compiler_rt%${cmmdc_zig_version}%compiler_rt%${cmmdc_zig_root}/LICENSE%MIT%^libcompiler_rt\\.a$")
+    "musl%${cmmdc_musl}%libc/musl%lib/libc/musl/COPYRIGHT%MIT%^(libc\\.a|S?r?crt1\\.o|crt[in]\\.o)$"
+    "libc++%${cmmdc_llvm}%libcxx%lib/libcxx/LICENSE.TXT%${cmmdc_llvm_licence}%^libc[+][+]\\.a$"
+    "libc++abi%${cmmdc_llvm}%libcxxabi%lib/libcxxabi/LICENSE.TXT%${cmmdc_llvm_licence}%^libc[+][+]abi\\.a$"
+    "libunwind%${cmmdc_llvm}%libunwind%lib/libunwind/LICENSE.TXT%${cmmdc_llvm_licence}%^libunwind\\.a$"
+    "compiler_rt%${cmmdc_zig_version}%compiler_rt%LICENSE%MIT%^libcompiler_rt\\.a$")
   foreach(cmmdc_zig_part IN LISTS cmmdc_zig_parts)
     string(REPLACE "%" ";" cmmdc_fields "${cmmdc_zig_part}")
     list(GET cmmdc_fields 0 cmmdc_name)
     list(GET cmmdc_fields 1 cmmdc_version)
     list(GET cmmdc_fields 2 cmmdc_tree)
-    list(GET cmmdc_fields 3 cmmdc_copyright)
+    list(GET cmmdc_fields 3 cmmdc_from)
+    set(cmmdc_copyright "${cmmdc_zig_root}/${cmmdc_from}")
     list(GET cmmdc_fields 4 cmmdc_licence)
     list(GET cmmdc_fields 5 cmmdc_pattern)
     set(cmmdc_uses "")
@@ -133,14 +136,15 @@ if(cmmdc_zig_cache)
     if(NOT cmmdc_uses)
       continue()
     elseif(NOT EXISTS "${cmmdc_copyright}")
-      list(APPEND cmmdc_missing "the licence of ${cmmdc_name}: Zig ${cmmdc_zig_version} has no ${cmmdc_copyright}")
+      list(APPEND cmmdc_missing "the licence of ${cmmdc_name}: Zig ${cmmdc_zig_version} has no ${cmmdc_from}")
       continue()
     endif()
     list(SORT cmmdc_uses)
     list(JOIN cmmdc_uses ", " cmmdc_uses)
     cmmdc_part(name "${cmmdc_name}" version "${cmmdc_version}"
       source "Zig ${cmmdc_zig_version}'s lib/${cmmdc_tree}" download NOASSERTION
-      licence "${cmmdc_licence}" copyright "${cmmdc_copyright}" uses "${cmmdc_uses}")
+      licence "${cmmdc_licence}" copyright "${cmmdc_copyright}" from "Zig ${cmmdc_zig_version}'s ${cmmdc_from}"
+      uses "${cmmdc_uses}")
   endforeach()
   foreach(cmmdc_file IN LISTS cmmdc_zig_files)
     list(APPEND cmmdc_missing "${cmmdc_file}, which Zig built from a part of its tree this step does not know")
@@ -241,7 +245,8 @@ foreach(cmmdc_package IN LISTS cmmdc_packages)
      cmmdc_built_using MATCHES "(^|, )(${cmmdc_library}) \\(= ([^)]*)\\)")
     set(cmmdc_code_source "${CMAKE_MATCH_2}")
     set(cmmdc_code_version "${CMAKE_MATCH_3}")
-    string(APPEND cmmdc_built ", which carries the source of ${cmmdc_code_source} ${cmmdc_code_version} (Built-Using)")
+    set(cmmdc_built "Debian's source package ${cmmdc_code_source} ${cmmdc_code_version} (Built-Using), \
+by the build scripts of ${cmmdc_source} ${cmmdc_source_version}")
   endif()
   if(cmmdc_source MATCHES "^gcc-([0-9]+(-cross)?|mingw-w64)$")
     set(cmmdc_licence "GPL-3.0-or-later WITH GCC-exception-3.1")
@@ -257,9 +262,13 @@ foreach(cmmdc_package IN LISTS cmmdc_packages)
         "copyright file below, the licence's after it.\n")
     endif()
     # Members of GCC's runtime under licences of their own.
-    set(cmmdc_soft_fp "${cmmdc_members}")
-    list(FILTER cmmdc_soft_fp INCLUDE REGEX
-      "^(add|sub|mul|div|neg|eq|ne|ge|gt|le|lt|unord|extend|trunc|fix|float)[a-z]*tf[a-z]*[0-9]?\\.o$")
+    file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/libgcc-soft-fp.txt" cmmdc_soft_fp_sources REGEX "^[^#]")
+    set(cmmdc_soft_fp "")
+    foreach(cmmdc_member IN LISTS cmmdc_members)
+      if(cmmdc_member IN_LIST cmmdc_soft_fp_sources)
+        list(APPEND cmmdc_soft_fp "${cmmdc_member}")
+      endif()
+    endforeach()
     if(cmmdc_soft_fp)
       list(REMOVE_DUPLICATES cmmdc_soft_fp)
       list(JOIN cmmdc_soft_fp ", " cmmdc_list)
@@ -281,7 +290,9 @@ foreach(cmmdc_package IN LISTS cmmdc_packages)
         "gives unlimited permission to link its compiled form into any program. The\n"
         "licence's text is added below.\n")
     endif()
-    if(cmmdc_name MATCHES "^libstdc[+][+]")
+    # libstdc++ comes with its headers: in libstdc++-12-dev, say, or in a
+    # cross compiler's package such as g++-mingw-w64-x86-64-posix.
+    if("libstdc++.a" IN_LIST cmmdc_uses_${cmmdc_id})
       # The STL's headers, whose code templates put into cmmdc, carry
       # Hewlett-Packard's and Silicon Graphics' notices besides the FSF's.
       cmmdc_header_notice(cmmdc_stl "${cmmdc_package}" "bits/stl_algobase.h" "Copyright (c) 1994")
@@ -309,14 +320,19 @@ foreach(cmmdc_package IN LISTS cmmdc_packages)
         "it be passed on only with the library's complete corresponding source\n"
         "(${cmmdc_code_source} ${cmmdc_code_version}) and cmmdc's own complete source\n"
         "(cmmdc-${CMMDC_VERSION}-Source.tar.gz), so that the recipient can relink cmmdc\n"
-        "with a modified library: given with the binary (6a), or offered in writing for\n"
-        "at least three years (6c), or offered from the same place as the binary (6d).\n"
+        "with a modified library, in one of these ways: given with the binary (6a); or\n"
+        "offered in writing, valid for at least three years, to give that same\n"
+        "recipient those materials for a charge no more than the cost of doing so\n"
+        "(6c); or, where the binary is offered for copying from a designated place,\n"
+        "offered for copying from the same place (6d); or after verifying that the\n"
+        "recipient has already received them or been sent a copy (6e).\n"
         "The cmmdc project does not release this build. Its releases link musl.\n")
     endif()
   endif()
   cmmdc_part(name "${cmmdc_name}" version "${cmmdc_version}" source "${cmmdc_built}"
     download "https://snapshot.debian.org/package/${cmmdc_source}/${cmmdc_source_version}/"
-    licence "${cmmdc_licence}" copyright "${cmmdc_copyright}" note "${cmmdc_note}" texts ${cmmdc_texts}
+    licence "${cmmdc_licence}" copyright "${cmmdc_copyright}" from "${cmmdc_copyright}"
+    note "${cmmdc_note}" texts ${cmmdc_texts}
     uses "${cmmdc_uses}")
 endforeach()
 
@@ -328,6 +344,7 @@ foreach(cmmdc_n IN LISTS cmmdc_part_numbers)
   if(NOT cmmdc_key IN_LIST cmmdc_keys)
     list(APPEND cmmdc_keys ${cmmdc_key})
     set(cmmdc_copyright_${cmmdc_key} "${cmmdc_part_${cmmdc_n}_copyright}")
+    set(cmmdc_from_${cmmdc_key} "${cmmdc_part_${cmmdc_n}_from}")
   endif()
   string(APPEND cmmdc_head_${cmmdc_key} "- ${cmmdc_part_${cmmdc_n}_name} ${cmmdc_part_${cmmdc_n}_version}, "
     "built from ${cmmdc_part_${cmmdc_n}_source}: ${cmmdc_part_${cmmdc_n}_uses}\n")
@@ -347,7 +364,7 @@ foreach(cmmdc_key IN LISTS cmmdc_keys)
   file(READ "${cmmdc_copyright_${cmmdc_key}}" cmmdc_body)
   string(APPEND cmmdc_text "\n==============================================================================\n"
     "${cmmdc_head_${cmmdc_key}}${cmmdc_notice_${cmmdc_key}}"
-    "\nFrom ${cmmdc_copyright_${cmmdc_key}}:\n\n${cmmdc_body}")
+    "\nFrom ${cmmdc_from_${cmmdc_key}}:\n\n${cmmdc_body}")
   foreach(cmmdc_licence IN LISTS cmmdc_texts_${cmmdc_key})
     file(READ "/usr/share/common-licenses/${cmmdc_licence}" cmmdc_body)
     string(APPEND cmmdc_text "\nFrom /usr/share/common-licenses/${cmmdc_licence}:\n\n${cmmdc_body}")
@@ -378,7 +395,7 @@ file(WRITE "${cmmdc_out}" "${cmmdc_head}${cmmdc_text}")
 string(TIMESTAMP cmmdc_created "%Y-%m-%dT%H:%M:%SZ" UTC)
 file(SHA256 "${cmmdc_binary}" cmmdc_sha256)
 set(cmmdc_doc [=[{"spdxVersion": "SPDX-2.3", "dataLicense": "CC0-1.0", "SPDXID": "SPDXRef-DOCUMENT",
-  "creationInfo": {"creators": ["Tool: cmmdc write-notices.cmake"]}, "packages": [], "relationships": []}]=])
+  "creationInfo": {"creators": []}, "packages": [], "relationships": []}]=])
 function(cmmdc_json)
   string(JSON doc SET "${cmmdc_doc}" ${ARGN})
   set(cmmdc_doc "${doc}" PARENT_SCOPE)
@@ -398,6 +415,9 @@ cmmdc_quote(cmmdc_json_name "cmmdc ${CMMDC_VERSION}, the binary")
 cmmdc_json(name "${cmmdc_json_name}")
 cmmdc_quote(cmmdc_json_created "${cmmdc_created}")
 cmmdc_json(creationInfo created "${cmmdc_json_created}")
+# SPDX's form: "Tool: " and the tool's name and version, joined by "-".
+cmmdc_quote(cmmdc_json_tool "Tool: cmmdc-notices-${CMMDC_VERSION}")
+cmmdc_json(creationInfo creators 0 "${cmmdc_json_tool}")
 if(cmmdc_missing)
   cmmdc_quote(cmmdc_json_comment "Incomplete. Missing: ${cmmdc_missing}")
   cmmdc_json(creationInfo comment "${cmmdc_json_comment}")
@@ -418,8 +438,8 @@ foreach(cmmdc_n IN LISTS cmmdc_part_numbers)
   cmmdc_quote(cmmdc_json_uses "in cmmdc: ${cmmdc_part_${cmmdc_n}_uses}")
   cmmdc_json(packages ${cmmdc_n} "{\"SPDXID\": \"SPDXRef-Package-${cmmdc_n}\", \"name\": ${cmmdc_json_name},
     \"versionInfo\": ${cmmdc_json_version}, \"sourceInfo\": ${cmmdc_json_source},
-    \"downloadLocation\": ${cmmdc_json_download}, \"filesAnalyzed\": false, \"licenseConcluded\": \"NOASSERTION\",
-    \"licenseDeclared\": ${cmmdc_json_licence}, \"copyrightText\": \"NOASSERTION\", \"comment\": ${cmmdc_json_uses}}")
+    \"downloadLocation\": ${cmmdc_json_download}, \"filesAnalyzed\": false, \"licenseConcluded\": ${cmmdc_json_licence},
+    \"licenseDeclared\": \"NOASSERTION\", \"copyrightText\": \"NOASSERTION\", \"comment\": ${cmmdc_json_uses}}")
   # Every part in the map is linked into the binary, none loaded at run time.
   cmmdc_json(relationships ${cmmdc_n} "{\"spdxElementId\": \"SPDXRef-cmmdc\", \"relationshipType\": \"STATIC_LINK\",
     \"relatedSpdxElement\": \"SPDXRef-Package-${cmmdc_n}\"}")
