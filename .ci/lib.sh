@@ -10,6 +10,23 @@ manifest() {
   sed -n "s/^$2 //p" "$1/cmmdc-packages.txt"
 }
 
+# How many jobs builds and ctest run. Under .ci/run's make (.ci/legs.mk),
+# every build's make takes its jobs from that make's jobserver, one pool
+# of as many jobs as cores for all the legs together, so nothing is set
+# for builds; ninja_jobs, for Ninja, which takes no part in a jobserver,
+# is then 1. Otherwise each build and each ctest takes the cores, unless
+# the caller has set CMAKE_BUILD_PARALLEL_LEVEL or CTEST_PARALLEL_LEVEL.
+parallel_levels() {
+  export CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$(nproc)}"
+  if [[ " ${MAKEFLAGS:-}" == *" --jobserver-auth="* || " ${MAKEFLAGS:-}" == *" --jobserver-fds="* ]]; then
+    unset CMAKE_BUILD_PARALLEL_LEVEL
+    ninja_jobs=1
+  else
+    export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+    ninja_jobs=$CMAKE_BUILD_PARALLEL_LEVEL
+  fi
+}
+
 # Installs, from Debian's packages, those named.
 install_packages() {
   [ $# -gt 0 ] || return 0

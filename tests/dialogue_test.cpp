@@ -6,7 +6,6 @@
 #include <ostream>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -16,9 +15,6 @@ struct Dialogue {
     const char* name;
     const char* input;
     const char* output;  // everything on standard output, prompts included
-    // A read stores nothing here: memcheck runs it too, to see that the
-    // number left behind is a defined one.
-    bool memcheck = false;
 };
 
 // As a failing row prints: its name, input and output, escaped.
@@ -62,22 +58,22 @@ constexpr Dialogue dialogues[] = {
     {"highest_and_lowest", "2147483647 -2147483648", "a=b=cmmdc=-1\ncmmmc=4611686016279904256"},
 
     // Out of range: the nearest limit is stored and the next read stores nothing.
-    {"first_past_highest", "2147483648 5", "a=b=cmmdc=2147483647\ncmmmc=0", true},
-    {"first_past_lowest", "-99999999999999999999 5", "a=b=cmmdc=-2147483648\ncmmmc=0", true},
+    {"first_past_highest", "2147483648 5", "a=b=cmmdc=2147483647\ncmmmc=0"},
+    {"first_past_lowest", "-99999999999999999999 5", "a=b=cmmdc=-2147483648\ncmmmc=0"},
     {"second_past_highest", "6 4294967296", "a=b=cmmdc=1\ncmmmc=12884901882"},
     {"second_past_lowest", "6 -4294967296", "a=b=cmmdc=-2\ncmmmc=6442450944"},
 
     // Not a number: 0 is stored, and nothing after it is read.
     {"letters_second", "5 letters", "a=b=cmmdc=5\ncmmmc=0"},
-    {"letters_first", "letters 5", "a=b=Nu se poate calcula cmmmccmmdc=0", true},
+    {"letters_first", "letters 5", "a=b=Nu se poate calcula cmmmccmmdc=0"},
     {"decimal_point", "3.5 2", "a=b=cmmdc=3\ncmmmc=0"},
     {"lone_plus_second", "12 +", "a=b=cmmdc=12\ncmmmc=0"},
 
     // Input that ends early: a missing number counts as 0.
-    {"empty", "", "a=b=Nu se poate calcula cmmmccmmdc=0", true},
-    {"only_blanks", " \n\t", "a=b=Nu se poate calcula cmmmccmmdc=0", true},
-    {"one_number", "12", "a=b=cmmdc=12\ncmmmc=0", true},
-    {"one_number_and_line_end", "12\n", "a=b=cmmdc=12\ncmmmc=0", true},
+    {"empty", "", "a=b=Nu se poate calcula cmmmccmmdc=0"},
+    {"only_blanks", " \n\t", "a=b=Nu se poate calcula cmmmccmmdc=0"},
+    {"one_number", "12", "a=b=cmmdc=12\ncmmmc=0"},
+    {"one_number_and_line_end", "12\n", "a=b=cmmdc=12\ncmmmc=0"},
 
     // Layout of the input does not matter.
     {"same_line", "12 18", "a=b=cmmdc=6\ncmmmc=36"},
@@ -102,22 +98,13 @@ TEST_P(DialogueTest, WritesExactlyTheExpectedBytes)
 
 INSTANTIATE_TEST_SUITE_P(Dialogue, DialogueTest, testing::ValuesIn(dialogues), row_name<Dialogue>);
 
-// Whether a missing number leaves a defined value cannot be seen in the
-// output alone, where stack garbage often happens to be 0; memcheck sees it,
-// in the program that tests/CMakeLists.txt chooses for it.
-std::vector<Dialogue> memcheck_rows()
-{
-    std::vector<Dialogue> rows;
-    for (const Dialogue& d : dialogues) {
-        if (d.memcheck)
-            rows.push_back(d);
-    }
-    return rows;
-}
-
+// Whether a read that stores nothing leaves a defined value cannot be seen
+// in the output alone, where stack garbage often happens to be 0; memcheck
+// sees it, in the program that tests/CMakeLists.txt chooses for it. Every
+// row runs under it, so that none where a read stores nothing is missed.
 class Memcheck : public testing::TestWithParam<Dialogue> {};
 
-TEST_P(Memcheck, FindsNoUninitialisedValueWhereAReadStoresNothing)
+TEST_P(Memcheck, FindsNoUninitialisedValue)
 {
     const std::string valgrind = CMMDC_VALGRIND;
     if (valgrind.empty())
@@ -128,7 +115,7 @@ TEST_P(Memcheck, FindsNoUninitialisedValueWhereAReadStoresNothing)
     expect_answer(child.finish(slow_launcher_timeout), e.output);
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialogue, Memcheck, testing::ValuesIn(memcheck_rows()), row_name<Dialogue>);
+INSTANTIATE_TEST_SUITE_P(Dialogue, Memcheck, testing::ValuesIn(dialogues), row_name<Dialogue>);
 
 TEST(Dialogue, EachPromptReachesAPipeBeforeTheProgramWaits)
 {

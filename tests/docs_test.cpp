@@ -157,4 +157,17 @@ TEST(Documents, NameTheGoogleTestVersionThatIsFetched)
     }
 }
 
+// A third-party page names its package and version where BSD's name BSD.
+TEST(Documents, TheManualPageNamesThisVersion)
+{
+    std::ifstream in(std::string(CMMDC_SOURCE_DIR) + "/cmmdc.1");
+    const std::string wanted = std::string(".Os cmmdc ") + CMMDC_VERSION;
+    std::string found;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(".Os", 0) == 0)
+            found = line;
+    }
+    EXPECT_EQ(found, wanted);
+}
+
 }  // namespace

@@ -232,8 +232,9 @@ foreach(cmmdc_package IN LISTS cmmdc_packages)
   set(cmmdc_licence NOASSERTION)
   set(cmmdc_note "")
   set(cmmdc_texts "")
-  # A cross toolchain's package is built from one that carries the
-  # library's own source package, which Built-Using names.
+  # A cross toolchain's package is built from the library's own source
+  # package, which Built-Using names, by a source package of its own that
+  # holds only the packaging.
   if(cmmdc_name MATCHES "^libc6-dev")
     set(cmmdc_library glibc)
   elseif(cmmdc_source MATCHES "^gcc-")
@@ -246,7 +247,7 @@ foreach(cmmdc_package IN LISTS cmmdc_packages)
     set(cmmdc_code_source "${CMAKE_MATCH_2}")
     set(cmmdc_code_version "${CMAKE_MATCH_3}")
     set(cmmdc_built "Debian's source package ${cmmdc_code_source} ${cmmdc_code_version} (Built-Using), \
-by the build scripts of ${cmmdc_source} ${cmmdc_source_version}")
+by the packaging of ${cmmdc_source} ${cmmdc_source_version}")
   endif()
   if(cmmdc_source MATCHES "^gcc-([0-9]+(-cross)?|mingw-w64)$")
     set(cmmdc_licence "GPL-3.0-or-later WITH GCC-exception-3.1")
