@@ -113,8 +113,14 @@ endfunction()
 # names a copyright.
 function(expect_licence_texts notices)
   file(READ "${notices}" text)
+  # Nothing that a CMake list would read: semicolons, and brackets, in
+  # which it splits nothing.
   string(REPLACE ";" "," text "${text}")
-  string(REGEX REPLACE "\n=+\n" ";" blocks "${text}")
+  string(REPLACE "[" "(" text "${text}")
+  string(REPLACE "]" ")" text "${text}")
+  # A notice starts with a line of "=" and the head line of a part: some
+  # licence texts have such lines of their own.
+  string(REGEX REPLACE "\n=+\n- " ";- " blocks "${text}")
   list(POP_FRONT blocks)  # what the file says of itself
   foreach(block IN LISTS blocks)
     string(REGEX MATCH "^[^\n]*" head "${block}")
@@ -129,7 +135,7 @@ function(expect_licence_texts notices)
       list(LENGTH lines count)
       string(TOLOWER "${section}" lower)
       if(count LESS 3 OR NOT lower MATCHES "copyright")
-        fail("${notices}: expected the text of ${from} under '${head}'; found ${count} lines:\n${section}")
+        fail("${notices}: expected the text of ${from} under '${head}'; found ${count} lines of text:\n${section}")
       endif()
     endforeach()
   endforeach()
