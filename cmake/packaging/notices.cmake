@@ -1,8 +1,10 @@
 # NOTICES.txt beside the README: what of the toolchain's runtime is linked
 # into cmmdc, with the licences that ask to travel with it, and the same
-# list as cmmdc.spdx.json. write-notices.cmake makes both at install time,
+# list as cmmdc.spdx.json. notices/write.cmake makes both at install time,
 # so in every archive, from the linker's map of cmmdc and the toolchain's
 # own licence files.
+include(${CMAKE_CURRENT_LIST_DIR}/release.cmake)
+cmmdc_archive_name(Source CMMDC_SOURCE_ARCHIVE)
 set(CMMDC_LINKER_MAP "")
 if(NOT MSVC AND NOT APPLE)
   check_linker_flag(CXX "LINKER:-Map=${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/cmmdc-map-probe.map" CMMDC_HAVE_LINKER_MAP)
@@ -20,4 +22,5 @@ install(CODE "
   set(CMMDC_MSVC_RUNTIME \"${CMMDC_MSVC_RUNTIME}\")
   set(CMMDC_COMPILER \"${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}\")
   set(CMMDC_VERSION \"${PROJECT_VERSION}\")
-  include(\"${CMAKE_CURRENT_LIST_DIR}/write-notices.cmake\")")
+  set(CMMDC_SOURCE_ARCHIVE \"${CMMDC_SOURCE_ARCHIVE}\")
+  include(\"${CMAKE_CURRENT_LIST_DIR}/notices/write.cmake\")")
