@@ -128,35 +128,14 @@ private:
 // over, as valgrind does (20 to 50 times), on a machine that may be busy.
 constexpr std::chrono::milliseconds slow_launcher_timeout = std::chrono::seconds(60);
 
-// How many descriptors (POSIX) or handles (Windows) this process has open.
-std::size_t open_handle_count();
-
-// How open_handle_count() finds what is open here: the system's own list,
-// or the fallback where the system gives none.
-const char* handle_listing();
-
-// An inheritable descriptor or handle that this process holds while the
-// probe lives, as a test runner's own may be. No child may get it. On
-// POSIX it is the highest descriptor the limit allows (up to 4095), so
-// that a listing which stops short misses it.
-class InheritableProbe {
-public:
-    InheritableProbe();
-    ~InheritableProbe();
-    InheritableProbe(const InheritableProbe&) = delete;
-    InheritableProbe& operator=(const InheritableProbe&) = delete;
-    std::string value() const { return std::to_string(value_); }  // for the child's command line
-
-private:
-    std::intptr_t value_;
-};
-
-// For the misbehaving child: what it was given of its parent's, as a list
-// of numbers. On POSIX every open descriptor; on Windows 0, 1 and 2 for
-// each valid standard handle, then the probe's value if the handle there
-// is an inherited event, as the probe is. Exactly "0 1 2" is a clean start.
-std::string inherited_handles(const std::string& probe);
-
 // For the misbehaving child: starts `command` with this process's standard
 // streams, and returns at once without waiting for it.
 void start_in_background(const std::vector<std::string>& command);
+
+// For the misbehaving child, on POSIX: becomes `command`, with the file size
+// limit `limit` (bytes, in decimal) and SIGXFSZ ignored, so that a write
+// past the limit fails with EFBIG instead of killing it. Throws
+// std::runtime_error if it cannot; on Windows, which has no such limit,
+// always.
+[[noreturn]] void exec_with_file_size_limit(const std::string& limit,
+                                            const std::vector<std::string>& command);

@@ -21,8 +21,13 @@ enum class StdStream { in, out, err };
 
 // ChildProcess, the platform's part: the process and the test's ends of its
 // pipes, each one with `explicit operator bool` (open) and `reset()`
-// (close). The build names the header: child_posix.h or child_win.h.
-#include CMMDC_CHILD_PLATFORM_HEADER
+// (close). tests/CMakeLists.txt builds the matching child_posix.cpp or
+// child_win.cpp.
+#ifdef _WIN32
+#include "child_win.h"
+#else
+#include "child_posix.h"
+#endif
 
 struct Child::Impl {
     Result result;

@@ -6,7 +6,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -29,48 +28,18 @@ const std::string_view line_end = "\n";
 const int broken_pipe_signal = SIGPIPE;
 const int kill_signal = SIGKILL;
 
-namespace {
-
-const char full_device_path[] = "/dev/full";
-
-[[noreturn]] void fail(const std::string& what, int error = errno)
+void fail(const std::string& what, int error)
 {
     throw std::runtime_error(what + ": " + std::strerror(error));
 }
 
-// Whether descriptor `fd` is open in this process.
 bool is_open(int fd)
 {
     return fcntl(fd, F_GETFD) != -1 || errno != EBADF;
 }
 
-// Every descriptor this process has open, in increasing order. Linux's
-// /proc/self/fd lists them exactly, which /dev/fd does not everywhere
-// (without fdescfs FreeBSD shows 0, 1 and 2 only). Elsewhere each number
-// below the descriptor limit is asked after: one at or above it can be
-// open only if the limit was lowered after it was opened, here (which this
-// process never does) or in a parent that passed it on.
-struct Descriptors {
-    std::vector<int> fds;
-    const char* listing;  // how they were found
-};
-
-Descriptors open_descriptors()
+int descriptor_limit()
 {
-    std::vector<int> fds;
-    if (CMMDC_HAVE_PROC_SELF_FD) {
-        if (DIR* dir = opendir("/proc/self/fd")) {
-            while (const dirent* entry = readdir(dir)) {
-                if (entry->d_name[0] != '.')
-                    fds.push_back(std::atoi(entry->d_name));
-            }
-            const int own = dirfd(dir);
-            closedir(dir);
-            fds.erase(std::remove(fds.begin(), fds.end(), own), fds.end());
-            std::sort(fds.begin(), fds.end());
-            return {fds, "/proc/self/fd"};
-        }
-    }
     rlimit limit{};
     if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
         fail("getrlimit RLIMIT_NOFILE");
@@ -78,12 +47,12 @@ Descriptors open_descriptors()
                                                : static_cast<long>(std::min<rlim_t>(limit.rlim_cur, INT_MAX));
     if (end < 0)
         end = 1 << 16;  // no limit that can be told: more than a test ever opens
-    for (int fd = 0; fd < end; ++fd) {
-        if (is_open(fd))
-            fds.push_back(fd);
-    }
-    return {fds, "fcntl below the descriptor limit"};
+    return static_cast<int>(end);
 }
+
+namespace {
+
+const char full_device_path[] = "/dev/full";
 
 // Moves a close-on-exec descriptor above 2, keeping the flag. One numbered
 // 0, 1 or 2 (as when this process was started without them) could be
@@ -167,8 +136,9 @@ void close_above_stderr(posix_spawn_file_actions_t& actions)
 #elif !CMMDC_HAVE_CLOEXEC_DEFAULT
     // Those open now; this process is single-threaded, so no other opens
     // one before the start.
-    for (const int fd : open_descriptors().fds) {
-        if (fd > 2 && posix_spawn_file_actions_addclose(&actions, fd) != 0)
+    const int end = descriptor_limit();
+    for (int fd = 3; fd < end; ++fd) {
+        if (is_open(fd) && posix_spawn_file_actions_addclose(&actions, fd) != 0)
             fail("posix_spawn_file_actions_addclose");
     }
 #else
@@ -227,21 +197,18 @@ struct FileActions {
 
 // What a shell gives a program it starts: every signal handled by default
 // and none blocked. This process ignores SIGPIPE, and may have been started
-// ignoring others (SIGINT, in the background). `keep_ignored`, if not 0,
-// is a signal the child is to go on ignoring. The child leads a process
+// ignoring others (SIGINT, in the background). The child leads a process
 // group of its own, which holds whatever it starts, so that one kill ends
 // them all.
 struct ShellLikeAttributes {
     posix_spawnattr_t attributes;
-    explicit ShellLikeAttributes(int keep_ignored)
+    ShellLikeAttributes()
     {
         posix_spawnattr_init(&attributes);
         sigset_t set;
         sigemptyset(&set);
         posix_spawnattr_setsigmask(&attributes, &set);
         sigfillset(&set);
-        if (keep_ignored != 0)
-            sigdelset(&set, keep_ignored);
         posix_spawnattr_setsigdefault(&attributes, &set);
         posix_spawnattr_setpgroup(&attributes, 0);
         posix_spawnattr_setflags(&attributes,
@@ -249,42 +216,6 @@ struct ShellLikeAttributes {
                                                     POSIX_SPAWN_SETPGROUP | close_others));
     }
     ~ShellLikeAttributes() { posix_spawnattr_destroy(&attributes); }
-};
-
-// posix_spawn cannot set a child's resource limits, and a child inherits its
-// parent's, so this process takes on the file size limit for the moment of
-// the start; it is single-threaded and writes no file meanwhile. SIGXFSZ is
-// ignored meanwhile too, and kept so for the child, so that a write past the
-// limit fails with EFBIG instead of killing it.
-class FileSizeLimitForStart {
-public:
-    explicit FileSizeLimitForStart(std::uint64_t limit)
-    {
-        if (getrlimit(RLIMIT_FSIZE, &old_limit_) != 0)
-            fail("getrlimit");
-        rlimit lower = old_limit_;
-        lower.rlim_cur = static_cast<rlim_t>(limit);
-        struct sigaction ignore = {};
-        ignore.sa_handler = SIG_IGN;
-        if (sigaction(SIGXFSZ, &ignore, &old_action_) != 0)
-            fail("sigaction");
-        if (setrlimit(RLIMIT_FSIZE, &lower) != 0) {
-            const int error = errno;
-            sigaction(SIGXFSZ, &old_action_, nullptr);
-            fail("setrlimit", error);
-        }
-    }
-    ~FileSizeLimitForStart()
-    {
-        setrlimit(RLIMIT_FSIZE, &old_limit_);
-        sigaction(SIGXFSZ, &old_action_, nullptr);
-    }
-    FileSizeLimitForStart(const FileSizeLimitForStart&) = delete;
-    FileSizeLimitForStart& operator=(const FileSizeLimitForStart&) = delete;
-
-private:
-    rlimit old_limit_{};
-    struct sigaction old_action_ = {};
 };
 
 }  // namespace
@@ -408,12 +339,12 @@ namespace {
 
 // Whether a write that crosses the file size limit is cut short at the
 // limit, as on Linux, or fails whole with EFBIG, as it may elsewhere: the
-// tests that fill a file expect what fits to be written.
+// tests that fill a file expect what fits to be written. A child that
+// writes two bytes into a file of one tells.
 bool writes_are_cut_short_at_the_size_limit()
 {
-    const Fd file = make_unlinked_temp_file();
-    const FileSizeLimitForStart limit(1);
-    return ::write(file.get(), "ab", 2) == 1;
+    Child child({CMMDC_MISBEHAVING_CHILD, "print", "ab"}, OutputTo::limited_file, 1);
+    return child.finish().out == "a";
 }
 
 }  // namespace
@@ -437,7 +368,16 @@ Child::Child(const std::vector<std::string>& command, OutputTo where, std::uint6
     static const bool sigpipe_ignored = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
     (void)sigpipe_ignored;
 
-    const Argv argv(as_started(command));
+    // posix_spawn cannot set a child's resource limits, so the misbehaving
+    // child sets the file size limit for itself, and ignores SIGXFSZ so that
+    // a write past it fails with EFBIG instead of killing it, then becomes
+    // the program.
+    std::vector<std::string> full = command;
+    if (where == OutputTo::limited_file) {
+        full = as_started(command);
+        full.insert(full.begin(), {CMMDC_MISBEHAVING_CHILD, "limit-file-size", std::to_string(file_limit)});
+    }
+    const Argv argv(as_started(full));
     ChildProcess& c = impl_->child;
     PipeEnds in = make_pipe(), out, err = make_pipe();
     FileActions files;
@@ -464,13 +404,9 @@ Child::Child(const std::vector<std::string>& command, OutputTo where, std::uint6
     if (where == OutputTo::reader_gone)
         out.read.reset();
 
-    const ShellLikeAttributes attributes(where == OutputTo::limited_file ? SIGXFSZ : 0);
-    std::optional<FileSizeLimitForStart> limit;
-    if (where == OutputTo::limited_file)
-        limit.emplace(file_limit);
+    const ShellLikeAttributes attributes;
     const int rc =
         posix_spawn(&c.pid, argv.get()[0], &files.actions, &attributes.attributes, argv.get(), environ);
-    limit.reset();
     if (rc != 0) {
         c.pid = -1;
         fail("cannot start " + command[0], rc);
@@ -483,43 +419,18 @@ Child::Child(const std::vector<std::string>& command, OutputTo where, std::uint6
     c.err = std::move(err.read);
 }
 
-std::size_t open_handle_count()
+void exec_with_file_size_limit(const std::string& limit, const std::vector<std::string>& command)
 {
-    return open_descriptors().fds.size();
-}
-
-const char* handle_listing()
-{
-    return open_descriptors().listing;
-}
-
-InheritableProbe::InheritableProbe()
-{
-    rlimit limit{};
-    if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
-        fail("getrlimit RLIMIT_NOFILE");
-    const Fd null(::open("/dev/null", O_RDONLY));  // no O_CLOEXEC
-    if (!null)
-        fail("open /dev/null");
-    const int highest = static_cast<int>(std::min<rlim_t>(limit.rlim_cur, 4096)) - 1;
-    // F_DUPFD takes the lowest free number from `highest` on, and makes a
-    // copy that is not close-on-exec.
-    value_ = fcntl(null.get(), F_DUPFD, highest);
-    if (value_ < 0)
-        fail("fcntl F_DUPFD " + std::to_string(highest));
-}
-
-InheritableProbe::~InheritableProbe()
-{
-    ::close(static_cast<int>(value_));
-}
-
-std::string inherited_handles(const std::string&)
-{
-    std::string list;
-    for (const int fd : open_descriptors().fds)
-        list += (list.empty() ? "" : " ") + std::to_string(fd);
-    return list;
+    rlimit lower{};
+    if (getrlimit(RLIMIT_FSIZE, &lower) != 0)
+        fail("getrlimit RLIMIT_FSIZE");
+    lower.rlim_cur = static_cast<rlim_t>(std::stoull(limit));
+    if (setrlimit(RLIMIT_FSIZE, &lower) != 0)
+        fail("setrlimit RLIMIT_FSIZE");
+    std::signal(SIGXFSZ, SIG_IGN);
+    const Argv argv(command);
+    execv(argv.get()[0], argv.get());
+    fail("cannot start " + command[0]);
 }
 
 void start_in_background(const std::vector<std::string>& command)

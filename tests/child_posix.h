@@ -2,11 +2,21 @@
 
 // The POSIX part of a Child, see child_impl.h.
 
+#include <cerrno>
 #include <string>
 #include <utility>
 
 #include <sys/types.h>
 #include <unistd.h>
+
+// Throws std::runtime_error: `what`, and the system's words for `error`.
+[[noreturn]] void fail(const std::string& what, int error = errno);
+
+// Whether descriptor `fd` is open in this process.
+bool is_open(int fd);
+
+// The number above every descriptor this process can open.
+int descriptor_limit();
 
 // A descriptor that closes itself, so that a throw anywhere leaks nothing.
 class Fd {

@@ -1,4 +1,5 @@
 #include "cmmdc.h"
+#include "inspect.h"
 
 #include <chrono>
 #include <stdexcept>

@@ -32,12 +32,12 @@ std::string system_message(DWORD error)
     return (message.empty() ? "error" : message) + " (" + std::to_string(error) + ")";
 }
 
-[[noreturn]] void fail(const std::string& what, DWORD error)
+}  // namespace
+
+void fail(const std::string& what, DWORD error)
 {
     throw std::runtime_error(what + ": " + system_message(error));
 }
-
-}  // namespace
 
 void Stream::closed_by_child(DWORD error, const char* call)
 {
@@ -279,115 +279,23 @@ Child::Child(const std::vector<std::string>& command, OutputTo where, std::uint6
     // DETACHED_PROCESS: the child needs no console, and making one for each
     // child is slow. Suspended until it is in its job, so that nothing it
     // starts escapes the job. Wine now and then fails a start with an
-    // internal error that does not recur, so a failed start is tried again.
+    // internal error (1359) that does not recur: wine-test-launcher runs
+    // the test again then.
     PROCESS_INFORMATION info{};
-    DWORD error = 0;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
-                           EXTENDED_STARTUPINFO_PRESENT | DETACHED_PROCESS | CREATE_SUSPENDED, nullptr,
-                           nullptr, &startup.StartupInfo, &info)) {
-            error = 0;
-            break;
-        }
-        error = GetLastError();
-        if (error != ERROR_INTERNAL_ERROR)
-            break;
-    }
-    if (error != 0)
-        fail("cannot start " + command[0], error);
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
+                        EXTENDED_STARTUPINFO_PRESENT | DETACHED_PROCESS | CREATE_SUSPENDED, nullptr, nullptr,
+                        &startup.StartupInfo, &info))
+        fail("cannot start " + command[0], GetLastError());
     const Handle thread(info.hThread);
     c.process = Handle(info.hProcess);
     if (!AssignProcessToJobObject(c.job.get(), c.process.get())) {
-        error = GetLastError();
+        const DWORD error = GetLastError();
         TerminateProcess(c.process.get(), static_cast<UINT>(Child::killed_exit_code));
         fail("AssignProcessToJobObject", error);
     }
     if (ResumeThread(thread.get()) == static_cast<DWORD>(-1))
         fail("ResumeThread", GetLastError());
     // The child's ends close with the locals.
-}
-
-namespace {
-
-// Wine does not count a process's handles: GetProcessHandleCount reports 0,
-// which no Windows process has. There they are counted by asking after each
-// handle value in turn (multiples of 4, the lowest free one handed out
-// first), which this process's far fewer than 16384 handles stay below.
-std::size_t handles_asked_after()
-{
-    std::size_t count = 0;
-    for (std::uintptr_t value = 4; value < 4 * 16384; value += 4) {
-        DWORD flags = 0;
-        count += GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags) != 0;
-    }
-    return count;
-}
-
-struct HandleCount {
-    std::size_t count;
-    const char* listing;  // how they were counted
-};
-
-HandleCount count_handles()
-{
-    DWORD count = 0;
-    if (!GetProcessHandleCount(GetCurrentProcess(), &count))
-        fail("GetProcessHandleCount", GetLastError());
-    if (count != 0)
-        return {count, "GetProcessHandleCount"};
-    return {handles_asked_after(), "each handle value asked after"};
-}
-
-}  // namespace
-
-const char* handle_listing()
-{
-    return count_handles().listing;
-}
-
-std::size_t open_handle_count()
-{
-    return count_handles().count;
-}
-
-// An event, so that the child can tell it by what it is from a handle of
-// its own that happens to have the same value, such as its current
-// directory's, which is inheritable too.
-InheritableProbe::InheritableProbe()
-{
-    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
-    const HANDLE event = CreateEventW(&inheritable, TRUE, FALSE, nullptr);
-    if (event == nullptr)
-        fail("CreateEventW", GetLastError());
-    value_ = reinterpret_cast<std::intptr_t>(event);
-}
-
-InheritableProbe::~InheritableProbe()
-{
-    CloseHandle(reinterpret_cast<HANDLE>(value_));
-}
-
-std::string inherited_handles(const std::string& probe)
-{
-    std::string list;
-    const DWORD standard[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
-    HANDLE handles[3] = {};
-    for (int i = 0; i < 3; ++i) {
-        handles[i] = GetStdHandle(standard[i]);
-        DWORD flags = 0;
-        if (handles[i] != nullptr && handles[i] != INVALID_HANDLE_VALUE &&
-            GetHandleInformation(handles[i], &flags))
-            list += (list.empty() ? "" : " ") + std::to_string(i);
-    }
-    // Only an event can be reset; the probe was made unset, so resetting
-    // it changes nothing.
-    const HANDLE h =
-        reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(std::strtoll(probe.c_str(), nullptr, 10)));
-    DWORD flags = 0;
-    if (h != nullptr && std::find(std::begin(handles), std::end(handles), h) == std::end(handles) &&
-        GetHandleInformation(h, &flags) && (flags & HANDLE_FLAG_INHERIT) != 0 && ResetEvent(h))
-        list += (list.empty() ? "" : " ") + probe;
-    return list;
 }
 
 void start_in_background(const std::vector<std::string>& command)
@@ -405,4 +313,9 @@ void start_in_background(const std::vector<std::string>& command)
         fail("cannot start " + command[0], GetLastError());
     CloseHandle(info.hThread);
     CloseHandle(info.hProcess);
+}
+
+void exec_with_file_size_limit(const std::string&, const std::vector<std::string>&)
+{
+    throw std::logic_error("Windows has no file size limit");
 }

@@ -15,6 +15,9 @@
 #endif
 #include <windows.h>
 
+// Throws std::runtime_error: `what`, and the system's words for `error`.
+[[noreturn]] void fail(const std::string& what, DWORD error);
+
 // A handle that closes itself, so that a throw anywhere leaks nothing.
 class Handle {
 public:

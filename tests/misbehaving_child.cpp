@@ -4,9 +4,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "child.h"
+#include "inspect.h"
 
 int main(int argc, char** argv)
 {
@@ -38,6 +41,15 @@ int main(int argc, char** argv)
         open_handle_count();
         std::fputs(handle_listing(), stdout);
         return 0;
+    }
+    if (std::strcmp(how, "print") == 0 && argc > 2) {
+        // Its argument, on standard output.
+        return std::fputs(argv[2], stdout) < 0 || std::fflush(stdout) != 0;
+    }
+    if (std::strcmp(how, "limit-file-size") == 0 && argc > 3) {
+        // Becomes the program after the limit, which the helper cannot set
+        // for a child it starts: see exec_with_file_size_limit().
+        exec_with_file_size_limit(argv[2], std::vector<std::string>(argv + 3, argv + argc));
     }
     if (std::strcmp(how, "orphan") == 0) {
         // Leaves behind a copy of itself that never reads and holds the
