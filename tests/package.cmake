@@ -2,7 +2,7 @@
 # runs it:
 #
 #   cmake -DCHECK=install|archive|download -DBUILD=DIR -DCONFIG=CONFIG
-#         -DSOURCE=DIR -DSCRATCH=DIR -DWINDOWS=ON|OFF -P package.cmake
+#         -DSOURCE=DIR -DSCRATCH=DIR -DWINDOWS=ON|OFF -DCPACK=PATH -P package.cmake
 #
 # install:  `cmake --install` into SCRATCH holds exactly the README's
 #           Install list, and NOTICES.txt gives each part it lists with
@@ -149,7 +149,7 @@ if(CHECK STREQUAL "install")
   expect_licence_texts("${SCRATCH}/prefix/${expected}")
 elseif(CHECK STREQUAL "archive")
   manifest(archive archive)
-  run(cpack --config "${BUILD}/CPackConfig.cmake" -C "${CONFIG}" -B "${SCRATCH}")
+  run("${CPACK}" --config "${BUILD}/CPackConfig.cmake" -C "${CONFIG}" -B "${SCRATCH}")
   foreach(file IN ITEMS "${archive}" "${archive}.sha256")
     if(NOT EXISTS "${SCRATCH}/${file}")
       files_below("${SCRATCH}" made)
