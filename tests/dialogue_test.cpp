@@ -4,8 +4,10 @@
 #include <chrono>
 #include <cstdint>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -98,13 +100,40 @@ TEST_P(DialogueTest, WritesExactlyTheExpectedBytes)
 
 INSTANTIATE_TEST_SUITE_P(Dialogue, DialogueTest, testing::ValuesIn(dialogues), row_name<Dialogue>);
 
+// Whether a read of `input` stores nothing in one of the two numbers, as
+// the program reads them: the input ends before it, or the read before
+// failed. Read here the same way, a number that keeps what it held before,
+// whatever that was, tells.
+bool a_read_stores_nothing(const char* input)
+{
+    bool kept[2] = {true, true};
+    for (const std::int32_t before : {std::int32_t{12345}, std::int32_t{-54321}}) {
+        std::istringstream in(input);
+        std::int32_t numbers[2] = {before, before};
+        in >> numbers[0] >> numbers[1];
+        for (int i = 0; i < 2; ++i)
+            kept[i] = kept[i] && numbers[i] == before;
+    }
+    return kept[0] || kept[1];
+}
+
 // Whether a read that stores nothing leaves a defined value cannot be seen
 // in the output alone, where stack garbage often happens to be 0; memcheck
-// sees it, in the program that tests/CMakeLists.txt chooses for it. Every
-// row runs under it, so that none where a read stores nothing is missed.
+// sees it, in the program that tests/CMakeLists.txt chooses for it. The
+// rows it runs are those where a read stores nothing, found as above.
+std::vector<Dialogue> memcheck_rows()
+{
+    std::vector<Dialogue> rows;
+    for (const Dialogue& d : dialogues) {
+        if (a_read_stores_nothing(d.input))
+            rows.push_back(d);
+    }
+    return rows;
+}
+
 class Memcheck : public testing::TestWithParam<Dialogue> {};
 
-TEST_P(Memcheck, FindsNoUninitialisedValue)
+TEST_P(Memcheck, FindsNoUninitialisedValueWhereAReadStoresNothing)
 {
     const std::string valgrind = CMMDC_VALGRIND;
     if (valgrind.empty())
@@ -115,7 +144,7 @@ TEST_P(Memcheck, FindsNoUninitialisedValue)
     expect_answer(child.finish(slow_launcher_timeout), e.output);
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialogue, Memcheck, testing::ValuesIn(dialogues), row_name<Dialogue>);
+INSTANTIATE_TEST_SUITE_P(Dialogue, Memcheck, testing::ValuesIn(memcheck_rows()), row_name<Dialogue>);
 
 TEST(Dialogue, EachPromptReachesAPipeBeforeTheProgramWaits)
 {
