@@ -60,7 +60,9 @@ endfunction()
 
 # The files of the tree at ROOT, relative to it, sorted.
 function(files_below root out)
-  file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${root}" "${root}/*")
+  # Brackets, * and ? in a path would be read as a pattern.
+  string(REGEX REPLACE "([][*?])" "[\\1]" pattern "${root}")
+  file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${root}" "${pattern}/*")
   list(SORT files)
   set(${out} "${files}" PARENT_SCOPE)
 endfunction()
