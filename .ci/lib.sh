@@ -15,6 +15,12 @@ manifest() {
 }
 export -f manifest
 
+# Whether a make above runs a jobserver that this process's makes join.
+under_jobserver() {
+  [[ " ${MAKEFLAGS:-}" == *" --jobserver-auth="* || " ${MAKEFLAGS:-}" == *" --jobserver-fds="* ]]
+}
+export -f under_jobserver
+
 # How many jobs builds and ctest run. Under .ci/run's make (.ci/legs.mk),
 # every build's make takes its jobs from that make's jobserver, one pool
 # of as many jobs as cores for all the legs together, so nothing is set
@@ -23,7 +29,7 @@ export -f manifest
 # the caller has set CMAKE_BUILD_PARALLEL_LEVEL or CTEST_PARALLEL_LEVEL.
 parallel_levels() {
   export CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$(nproc)}"
-  if [[ " ${MAKEFLAGS:-}" == *" --jobserver-auth="* || " ${MAKEFLAGS:-}" == *" --jobserver-fds="* ]]; then
+  if under_jobserver; then
     unset CMAKE_BUILD_PARALLEL_LEVEL
     ninja_jobs=1
   else
@@ -44,13 +50,31 @@ at_once() {
     i=$((i + 1))
     printf '%s\n' "$command" >"$dir/$i.sh"
   done
-  [[ " ${MAKEFLAGS:-}" == *" --jobserver-"* ]] || jobs=(-j "$(nproc)")
+  under_jobserver || jobs=(-j "$(nproc)")
   local status=0
   # The builds in them take their jobs from this make's jobserver.
   env -u CMAKE_BUILD_PARALLEL_LEVEL make -s -k --no-print-directory -f "$CMMDC_CI_DIR/at-once.mk" "${jobs[@]}" \
     DIR="$dir" || status=$?
   rm -rf "$dir"
   return "$status"
+}
+
+# Fails unless `ctest` output $1 shows that the tests labelled package
+# passed: the install tree, the archive and the README's lists of them.
+package_tests_ran() {
+  local check
+  for check in install archive download; do
+    grep -E "cmmdc_package_$check \.+ +Passed" "$1" >/dev/null ||
+      { echo "ctest: expected cmmdc_package_$check to pass; it did not run, or failed" >&2; return 1; }
+  done
+}
+
+# A folder in $1 with a zig that answers 0.12.0 to everything, another
+# Zig than the pinned one, to put first on PATH.
+other_zig() {
+  mkdir "$1"
+  printf '#!/bin/sh\necho 0.12.0\n' >"$1/zig"
+  chmod +x "$1/zig"
 }
 
 # Installs, from Debian's packages, those named.
