@@ -93,11 +93,12 @@ fetch_node_tools() {
   cp .ci/node/package.json .ci/node/package-lock.json "$1/"
   (cd "$1" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error) >"$1.log" 2>&1
 }
-# Where those tools' zig is, and its cache, kept in folder $2, away from
+# Where those tools' zig is, and its cache: beside it, as .ci/release
+# keeps it, so that a build there finds what one here built, and away from
 # the home folder.
 use_node_zig() {
   export PATH="$1/node_modules/$zig_package:$PATH"
-  export ZIG_GLOBAL_CACHE_DIR="$2" ZIG_LOCAL_CACHE_DIR="$2"
+  export ZIG_GLOBAL_CACHE_DIR="$1/zig-cache" ZIG_LOCAL_CACHE_DIR="$1/zig-cache"
 }
 
 # Adds to the array `missing` what of Debian's packages the Windows leg

@@ -49,14 +49,18 @@ elseif(NOT CMMDC_ZIG_TARGET MATCHES "^x86_64-linux")
 endif()
 
 # Zig builds the runtime it links (musl, libc++) from source for each kind
-# of link, each a few core-minutes. On Linux every link, the configure
-# checks' too, is an optimized static PIE, so that they share one, which
-# also makes cmmdc's map; cmmdc's own link adds -flto, a second. Zig's
-# -static-pie alone gives no PIE, see link-checks.cmake.
+# of link, each a few core-minutes. Every link, the configure checks' too,
+# is optimized, and on Linux a static PIE, so that they share one, which
+# also makes cmmdc's map; cmmdc's own link on Linux adds -flto, a second.
+# Zig's -static-pie alone gives no PIE, see link-checks.cmake. The target
+# is named to CMake too, so that it identifies the compiler by compiling
+# alone, not by a link without flags, which would build a Debug runtime.
 if(CMMDC_ZIG_TARGET MATCHES "-linux")
   set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -pie")
-  set(CMAKE_TRY_COMPILE_CONFIGURATION Release)
 endif()
+set(CMAKE_TRY_COMPILE_CONFIGURATION Release)
+set(CMAKE_C_COMPILER_TARGET ${CMMDC_ZIG_TARGET})
+set(CMAKE_CXX_COMPILER_TARGET ${CMMDC_ZIG_TARGET})
 
 # GNU binutils' strip for the target's processor, the same on every
 # machine: CMake would take llvm-strip where it is installed, which strips
