@@ -93,12 +93,15 @@ fetch_node_tools() {
   cp .ci/node/package.json .ci/node/package-lock.json "$1/"
   (cd "$1" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error) >"$1.log" 2>&1
 }
-# Where those tools' zig is, and its cache: beside it, as .ci/release
-# keeps it, so that a build there finds what one here built, and away from
-# the home folder.
+# Zig's cache for the tools fetched into $1: beside them, away from the
+# home folder, so that every build with that Zig finds what another built.
+use_zig_cache_of() {
+  export ZIG_GLOBAL_CACHE_DIR="$1/zig-cache" ZIG_LOCAL_CACHE_DIR="$1/zig-cache"
+}
+# Where those tools' zig is, and its cache.
 use_node_zig() {
   export PATH="$1/node_modules/$zig_package:$PATH"
-  export ZIG_GLOBAL_CACHE_DIR="$1/zig-cache" ZIG_LOCAL_CACHE_DIR="$1/zig-cache"
+  use_zig_cache_of "$1"
 }
 
 # Adds to the array `missing` what of Debian's packages the Windows leg
