@@ -124,13 +124,6 @@ if(CMMDC_STATIC_RUNTIME)
     endif()
   endif()
 endif()
-# Zig builds the runtime it links (musl, libc++) itself, and optimizes
-# across it where the link asks: the program is then a quarter smaller and
-# starts in a fifth fewer instructions. Not on macOS, where Zig's linker
-# does not.
-if(CMMDC_ZIG AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
-  target_link_options(cmmdc_link_options INTERFACE -flto)
-endif()
 # Leaves out what the program does not use of the runtime it links, above
 # all of a static one. MSVC does so by itself in Release builds; on macOS
 # the runtime is the system's, linked dynamically.

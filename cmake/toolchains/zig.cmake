@@ -48,15 +48,17 @@ elseif(NOT CMMDC_ZIG_TARGET MATCHES "^x86_64-linux")
     "not ${CMMDC_ZIG_TARGET}")
 endif()
 
-# Zig builds the runtime it links (musl, libc++) from source for each kind
-# of link, each a few core-minutes. Every link, the configure checks' too,
-# is optimized, and on Linux a static PIE, so that they share one, which
-# also makes cmmdc's map; cmmdc's own link on Linux adds -flto, a second.
-# Zig's -static-pie alone gives no PIE, see link-checks.cmake. The target
-# is named to CMake too, so that it identifies the compiler by compiling
-# alone, not by a link without flags, which would build a Debug runtime.
+# Zig builds the runtime it links (musl, libc++) from source, once for
+# each kind of link, a few core-minutes each. So every link is of one
+# kind, the configure checks' and the tests' too: optimized, and on Linux
+# a static PIE that optimizes across the runtime (-flto), which makes
+# cmmdc a quarter smaller and start in a fifth fewer instructions (Zig's
+# linker for macOS does not). Zig's -static-pie alone gives no PIE, see
+# link-checks.cmake. The target is named to CMake too, so that it
+# identifies the compiler by compiling alone, not by a link without flags,
+# which would build a Debug runtime.
 if(CMMDC_ZIG_TARGET MATCHES "-linux")
-  set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -pie")
+  set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -pie -flto")
 endif()
 set(CMAKE_TRY_COMPILE_CONFIGURATION Release)
 set(CMAKE_C_COMPILER_TARGET ${CMMDC_ZIG_TARGET})
@@ -77,14 +79,14 @@ endif()
 
 # CMake runs each tool as one program, so each is a script in the build
 # folder. The compilers drop -v for the linker, which CMake passes to learn
-# the linker's defaults and Zig's Mach-O linker rejects. Zig's linker takes
-# no -Map=FILE, which the notices read; it prints the map instead, so the
-# script turns one into the other. Where the link optimizes across the
-# runtime (-flto, see build-options.cmake), that merges most of it into one
-# object the map cannot trace, so the map is that of a link of the same
-# objects without it, which takes at least every part that the optimized
-# link keeps. Zig has no install_name_tool, which CMake wants for macOS but
-# a program without shared libraries never needs.
+# the linker's defaults and Zig's Mach-O linker rejects. Zig passes on
+# neither -Map=FILE, which the notices read, nor --why-extract=FILE, which
+# they need too: a link across the runtime merges what it takes of it into
+# one object, which the map names only as lto.tmp. So a link with -Map
+# runs as Zig runs it, and then once more as the command Zig prints for
+# its linker (ZIG_VERBOSE_LINK), with both, into the map: lld's map, then
+# the archive members it took. Zig has no install_name_tool, which CMake
+# wants for macOS but a program without shared libraries never needs.
 set(tools cc c++ ar ranlib)
 if(CMAKE_SYSTEM_NAME STREQUAL "Darwin")
   list(APPEND tools install_name_tool)
@@ -101,7 +103,7 @@ do
   if [ -n "$xlinker" ]; then
     xlinker=
     case $arg in
-    -Map=*) map=${arg#-Map=}; set -- "$@" -Wl,--print-map ;;
+    -Map=*) map=${arg#-Map=} ;;
     *) set -- "$@" -Xlinker "$arg" ;;
     esac
     continue
@@ -112,15 +114,29 @@ do
   *) set -- "$@" "$arg" ;;
   esac
 done
-if [ -n "$map" ]; then
-  "@CMMDC_ZIG@" @tool@ -target @CMMDC_ZIG_TARGET@ "$@" -fno-lto >"$map" || exit
-  for arg
-  do
-    shift
-    [ "$arg" = -Wl,--print-map ] || set -- "$@" "$arg"
-  done
-fi
-exec "@CMMDC_ZIG@" @tool@ -target @CMMDC_ZIG_TARGET@ "$@"]=] command @ONLY)
+[ -n "$map" ] || exec "@CMMDC_ZIG@" @tool@ -target @CMMDC_ZIG_TARGET@ "$@"
+ZIG_VERBOSE_LINK=1 "@CMMDC_ZIG@" @tool@ -target @CMMDC_ZIG_TARGET@ "$@" 2>"$map.log"
+status=$?
+grep -v '^ld\.lld ' "$map.log" >&2
+[ $status -eq 0 ] || exit $status
+link=$(grep '^ld\.lld ' "$map.log" | tail -n 1)
+rm -f "$map.log"
+[ -n "$link" ] || { echo "zig-@tool@: Zig printed no command for its linker" >&2; exit 1; }
+# Its words as Zig prints them, split at spaces: the map is read so too.
+set -f
+set -- $link
+shift
+output=
+for arg
+do
+  shift
+  [ -n "$output" ] && arg=$map.out
+  output=
+  [ "$arg" = -o ] && output=1
+  set -- "$@" "$arg"
+done
+"@CMMDC_ZIG@" ld.lld "$@" -Map="$map" --why-extract="$map.extract" || exit
+cat "$map.extract" >>"$map" && rm -f "$map.extract" "$map.out"]=] command @ONLY)
   elseif(tool STREQUAL "install_name_tool")
     set(command "echo 'zig has no install_name_tool' >&2\nexit 1")
   else()

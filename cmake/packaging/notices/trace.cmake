@@ -85,12 +85,14 @@ endfunction()
 # the members taken from it, if an archive}, in the order of their paths.
 # GNU ld's map has "LOAD FILE" and "ARCHIVE(MEMBER)" at the start of a line;
 # lld's (Zig's) has "VMA LMA SIZE ALIGN FILE:(SECTION)" for each section it
-# put in.
+# put in, and Zig's toolchain adds lld's --why-extract list to it, a line
+# "REFERENCE<tab>ARCHIVE(MEMBER)<tab>SYMBOL" for each member taken.
 function(cmmdc_trace_map map build files_out)
-  set(path "([A-Za-z]:)?/[^ ]*(\\.o|\\.a\\([^)]*\\))")
+  set(path "([A-Za-z]:)?/[^ \t]*(\\.o|\\.a\\([^)]*\\))")
   set(lld "^ +[0-9a-f]+ +[0-9a-f]+ +[0-9a-f]+ +[0-9]+ +")
-  file(STRINGS "${map}" lines REGEX "^(LOAD )?${path} *$|${lld}${path}:\\(")
+  file(STRINGS "${map}" lines REGEX "^(LOAD )?${path} *$|${lld}${path}:\\(|^[^\t]*\t${path}\t")
   list(TRANSFORM lines REPLACE "${lld}(.*):\\(.*$" "\\1")
+  list(TRANSFORM lines REPLACE "^[^\t]*\t([^\t]*)\t.*$" "\\1")
   list(TRANSFORM lines REPLACE "^LOAD " "")
   list(TRANSFORM lines STRIP)
   list(REMOVE_DUPLICATES lines)
