@@ -1,8 +1,8 @@
 // What configure builds to try a way of linking or running: a C++ program
 // that starts the runtime and writes "ok".
-#include <iostream>
+#include <cstdio>
 
 int main()
 {
-    std::cout << "ok";
+    std::fputs("ok", stdout);
 }

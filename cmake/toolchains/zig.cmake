@@ -83,8 +83,8 @@ endif()
 # neither -Map=FILE, which the notices read, nor --why-extract=FILE, which
 # they need too: a link across the runtime merges what it takes of it into
 # one object, which the map names only as lto.tmp. So a link with -Map
-# runs as Zig runs it, and then once more as the command Zig prints for
-# its linker (ZIG_VERBOSE_LINK), with both, into the map: lld's map, then
+# runs as Zig runs it, and its linker's command, which Zig prints
+# (ZIG_VERBOSE_LINK), runs again with both, into the map: lld's map, then
 # the archive members it took. Zig has no install_name_tool, which CMake
 # wants for macOS but a program without shared libraries never needs.
 set(tools cc c++ ar ranlib)
@@ -115,28 +115,49 @@ do
   esac
 done
 [ -n "$map" ] || exec "@CMMDC_ZIG@" @tool@ -target @CMMDC_ZIG_TARGET@ "$@"
-ZIG_VERBOSE_LINK=1 "@CMMDC_ZIG@" @tool@ -target @CMMDC_ZIG_TARGET@ "$@" 2>"$map.log"
-status=$?
-grep -v '^ld\.lld ' "$map.log" >&2
-[ $status -eq 0 ] || exit $status
-link=$(grep '^ld\.lld ' "$map.log" | tail -n 1)
-rm -f "$map.log"
-[ -n "$link" ] || { echo "zig-@tool@: Zig printed no command for its linker" >&2; exit 1; }
-# Its words as Zig prints them, split at spaces: the map is read so too.
-set -f
-set -- $link
-shift
-output=
-for arg
-do
+# lld as Zig runs it, from the command Zig prints (its words split at
+# spaces: the map is read so too), into a scratch output, with both.
+trace() {
+  set -f
+  set -- $1
   shift
-  [ -n "$output" ] && arg=$map.out
   output=
-  [ "$arg" = -o ] && output=1
-  set -- "$@" "$arg"
-done
-"@CMMDC_ZIG@" ld.lld "$@" -Map="$map" --why-extract="$map.extract" || exit
-cat "$map.extract" >>"$map" && rm -f "$map.extract" "$map.out"]=] command @ONLY)
+  for arg
+  do
+    shift
+    [ -n "$output" ] && arg=$map.out
+    output=
+    [ "$arg" = -o ] && output=1
+    set -- "$@" "$arg"
+  done
+  exec "@CMMDC_ZIG@" ld.lld "$@" -Map="$map" --why-extract="$map.extract" </dev/null >"$map.log" 2>&1
+}
+# Zig prints that command as it starts its linker, and the trace runs
+# beside it: each optimizes on a single thread.
+rm -f "$map.fifo" && mkfifo "$map.fifo" || exit
+ZIG_VERBOSE_LINK=1 "@CMMDC_ZIG@" @tool@ -target @CMMDC_ZIG_TARGET@ "$@" 2>"$map.fifo" &
+zig=$!
+traced=
+while IFS= read -r line || [ -n "$line" ]
+do
+  case $line in
+  "ld.lld "*) [ -n "$traced" ] || { trace "$line" & traced=$!; } ;;
+  *) printf '%s\n' "$line" >&2 ;;
+  esac
+done <"$map.fifo"
+wait $zig
+status=$?
+[ -z "$traced" ] || wait $traced || traced=failed
+if [ $status -eq 0 ]; then
+  case $traced in
+  "") echo "zig-@tool@: Zig printed no command for its linker" >&2; status=1 ;;
+  failed) cat "$map.log" >&2; status=1 ;;
+  *) cat "$map.extract" >>"$map" || status=1 ;;
+  esac
+fi
+rm -f "$map.fifo" "$map.extract" "$map.out" "$map.log"
+[ $status -eq 0 ] || rm -f "$map"
+exit $status]=] command @ONLY)
   elseif(tool STREQUAL "install_name_tool")
     set(command "echo 'zig has no install_name_tool' >&2\nexit 1")
   else()
