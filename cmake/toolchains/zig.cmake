@@ -116,7 +116,8 @@ do
 done
 [ -n "$map" ] || exec "@CMMDC_ZIG@" @tool@ -target @CMMDC_ZIG_TARGET@ "$@"
 # lld as Zig runs it, from the command Zig prints (its words split at
-# spaces: the map is read so too), into a scratch output, with both.
+# spaces: the map is read so too), into a scratch output, with -Map and
+# --why-extract.
 trace() {
   set -f
   set -- $1
