@@ -59,16 +59,6 @@ at_once() {
   return "$status"
 }
 
-# Fails unless `ctest` output $1 shows that the tests labelled package
-# passed: the install tree, the archive and the README's lists of them.
-package_tests_ran() {
-  local check
-  for check in install archive download; do
-    grep -E "cmmdc_package_$check \.+ +Passed" "$1" >/dev/null ||
-      { echo "ctest: expected cmmdc_package_$check to pass; it did not run, or failed" >&2; return 1; }
-  done
-}
-
 # A folder in $1 with a zig that answers 0.12.0 to everything, another
 # Zig than the pinned one, to put first on PATH.
 other_zig() {

@@ -9,6 +9,15 @@
 #include "build_config.h"
 #include "child.h"
 
+// A test that cannot run here skips and says why, unless the build says it
+// must run (CMMDC_TESTS_MUST_RUN): then it fails, saying the same.
+#define CMMDC_SKIP_UNLESS_REQUIRED(required, why)                                                            \
+    do {                                                                                                     \
+        if (required)                                                                                        \
+            FAIL() << "CMMDC_TESTS_MUST_RUN says this must run here, but " << why;                           \
+        GTEST_SKIP() << why;                                                                                 \
+    } while (false)
+
 // The command that runs the built cmmdc.
 inline std::vector<std::string> cmmdc_command()
 {

@@ -137,7 +137,7 @@ TEST_P(Memcheck, FindsNoUninitialisedValueWhereAReadStoresNothing)
 {
     const std::string valgrind = CMMDC_VALGRIND;
     if (valgrind.empty())
-        GTEST_SKIP() << "not under valgrind: " << CMMDC_NO_VALGRIND;
+        CMMDC_SKIP_UNLESS_REQUIRED(CMMDC_MUST_RUN_MEMCHECK, "not under valgrind: " << CMMDC_NO_VALGRIND);
     const Dialogue& e = GetParam();
     Child child({valgrind, "-q", "--error-exitcode=99", "--track-origins=yes", CMMDC_MEMCHECKED_EXE});
     child.write(e.input, slow_launcher_timeout);
@@ -212,7 +212,7 @@ TEST_P(OutputFailureTest, IsReportedByTheExitStatus)
 {
     const OutputFailure& f = GetParam();
     if (const std::string why = Child::unsupported(f.where); !why.empty())
-        GTEST_SKIP() << why;
+        CMMDC_SKIP_UNLESS_REQUIRED(CMMDC_MUST_RUN_OUTPUT_FAILURES, why);
     Child child(cmmdc_command(), f.where, f.file_limit);
     child.write(f.input);
     const Child::Result r = child.finish();

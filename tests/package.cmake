@@ -9,7 +9,9 @@
 #           licence text, not only its head line;
 # archive:  `cpack` into SCRATCH makes the build's archive (named in
 #           cmmdc-packages.txt) and its .sha256, which matches, and the
-#           archive holds exactly that list under one top folder;
+#           archive holds exactly that list under one top folder; where
+#           RUNS, its program, run by EMULATOR (its words joined by "|")
+#           if any, answers exactly as PROGRAM, the one built, does;
 # download: the README's Download table lists the release set, in order.
 #
 # Each failure says what it expected and what it found.
@@ -168,6 +170,22 @@ elseif(CHECK STREQUAL "archive")
   string(REGEX REPLACE "\\.(tar\\.gz|zip)$" "" top "${archive}")
   list(TRANSFORM expected PREPEND "${top}/")
   expect_tree("${SCRATCH}/unpacked" "${archive}")
+  if(RUNS)
+    string(REPLACE "|" ";" emulator "${EMULATOR}")
+    get_filename_component(suffix "${PROGRAM}" LAST_EXT)
+    set(packed "${SCRATCH}/unpacked/${top}/bin/cmmdc${suffix}")
+    file(WRITE "${SCRATCH}/input.txt" "12 18\n")
+    foreach(program IN ITEMS PROGRAM packed)
+      execute_process(COMMAND ${emulator} "${${program}}" INPUT_FILE "${SCRATCH}/input.txt"
+        OUTPUT_VARIABLE answer_${program} RESULT_VARIABLE status_${program})
+    endforeach()
+    if(NOT status_PROGRAM EQUAL 0 OR answer_PROGRAM STREQUAL "")
+      fail("${PROGRAM}: expected it to answer 12 18; it answered '${answer_PROGRAM}', with status ${status_PROGRAM}")
+    elseif(NOT answer_packed STREQUAL answer_PROGRAM OR NOT status_packed EQUAL 0)
+      fail("${archive}: expected its program to answer 12 18 as ${PROGRAM} does, '${answer_PROGRAM}'; "
+        "it answered '${answer_packed}', with status ${status_packed}")
+    endif()
+  endif()
 elseif(CHECK STREQUAL "download")
   manifest(version version)
   manifest(release release)
