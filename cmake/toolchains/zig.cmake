@@ -30,6 +30,8 @@ if(NOT status EQUAL 0 OR NOT found STREQUAL pinned)
     "  npm install --prefix DIR ${package}@${pinned}\n"
     "and give -DCMMDC_ZIG=DIR/node_modules/${package}/zig (in a fresh build folder).")
 endif()
+# For the notices, which name its version.
+set(CMMDC_ZIG_VERSION ${pinned})
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES CMMDC_ZIG_TARGET CMMDC_ZIG)
 
 if(CMMDC_ZIG_TARGET MATCHES "^([^-]+)-macos")
@@ -77,101 +79,21 @@ if(CMMDC_ZIG_TARGET MATCHES "^([^-]+)-linux")
   endif()
 endif()
 
-# CMake runs each tool as one program, so each is a script in the build
-# folder. The compilers drop -v for the linker, which CMake passes to learn
-# the linker's defaults and Zig's Mach-O linker rejects. Zig passes on
-# neither -Map=FILE, which the notices read, nor --why-extract=FILE, which
-# they need too: a link across the runtime merges what it takes of it into
-# one object, which the map names only as lto.tmp. So a link with -Map
-# runs as Zig runs it, and its linker's command, which Zig prints
-# (ZIG_VERBOSE_LINK), runs again with both, into the map: lld's map, then
-# the archive members it took. Zig has no install_name_tool, which CMake
-# wants for macOS but a program without shared libraries never needs.
-set(tools cc c++ ar ranlib)
-if(CMAKE_SYSTEM_NAME STREQUAL "Darwin")
-  list(APPEND tools install_name_tool)
-endif()
-foreach(tool IN LISTS tools)
-  set(script "${CMAKE_BINARY_DIR}/zig-${tool}")
-  if(tool MATCHES "^(cc|c[+][+])$")
-    string(CONFIGURE [=[
-map=
-xlinker=
-for arg
-do
-  shift
-  if [ -n "$xlinker" ]; then
-    xlinker=
-    case $arg in
-    -Map=*) map=${arg#-Map=} ;;
-    *) set -- "$@" -Xlinker "$arg" ;;
-    esac
-    continue
-  fi
-  case $arg in
-  -Xlinker) xlinker=1 ;;
-  -Wl,-v) ;;
-  *) set -- "$@" "$arg" ;;
-  esac
-done
-[ -n "$map" ] || exec "@CMMDC_ZIG@" @tool@ -target @CMMDC_ZIG_TARGET@ "$@"
-# lld as Zig runs it, from the command Zig prints (its words split at
-# spaces: the map is read so too), into a scratch output, with -Map and
-# --why-extract.
-trace() {
-  set -f
-  set -- $1
-  shift
-  output=
-  for arg
-  do
-    shift
-    [ -n "$output" ] && arg=$map.out
-    output=
-    [ "$arg" = -o ] && output=1
-    set -- "$@" "$arg"
-  done
-  exec "@CMMDC_ZIG@" ld.lld "$@" -Map="$map" --why-extract="$map.extract" </dev/null >"$map.log" 2>&1
-}
-# Zig prints that command as it starts its linker, and the trace runs
-# beside it: each optimizes on a single thread.
-rm -f "$map.fifo" && mkfifo "$map.fifo" || exit
-ZIG_VERBOSE_LINK=1 "@CMMDC_ZIG@" @tool@ -target @CMMDC_ZIG_TARGET@ "$@" 2>"$map.fifo" &
-zig=$!
-traced=
-while IFS= read -r line || [ -n "$line" ]
-do
-  case $line in
-  "ld.lld "*) [ -n "$traced" ] || { trace "$line" & traced=$!; } ;;
-  *) printf '%s\n' "$line" >&2 ;;
-  esac
-done <"$map.fifo"
-wait $zig
-status=$?
-[ -z "$traced" ] || wait $traced || traced=failed
-if [ $status -eq 0 ]; then
-  case $traced in
-  "") echo "zig-@tool@: Zig printed no command for its linker" >&2; status=1 ;;
-  failed) cat "$map.log" >&2; status=1 ;;
-  *) cat "$map.extract" >>"$map" || status=1 ;;
-  esac
-fi
-rm -f "$map.fifo" "$map.extract" "$map.out" "$map.log"
-[ $status -eq 0 ] || rm -f "$map"
-exit $status]=] command @ONLY)
-  elseif(tool STREQUAL "install_name_tool")
-    set(command "echo 'zig has no install_name_tool' >&2\nexit 1")
-  else()
-    set(command "exec \"${CMMDC_ZIG}\" ${tool} \"$@\"")
-  endif()
-  file(WRITE "${script}" "#!/bin/sh\n${command}\n")
-  file(CHMOD "${script}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
-    WORLD_READ WORLD_EXECUTE)
+# Zig's compilers, archiver and ranlib, run as Zig itself: CMake takes the
+# word after the compiler's path as its first argument, and the archive
+# rules name Zig's tools.
+set(CMAKE_C_COMPILER "${CMMDC_ZIG}" cc)
+set(CMAKE_CXX_COMPILER "${CMMDC_ZIG}" c++)
+set(CMAKE_AR "${CMMDC_ZIG}" CACHE FILEPATH "zig, whose ar archives" FORCE)
+set(CMAKE_RANLIB "${CMMDC_ZIG}" CACHE FILEPATH "zig, whose ranlib indexes" FORCE)
+foreach(lang IN ITEMS C CXX)
+  set(CMAKE_${lang}_ARCHIVE_CREATE "<CMAKE_AR> ar qc <TARGET> <LINK_FLAGS> <OBJECTS>")
+  set(CMAKE_${lang}_ARCHIVE_APPEND "<CMAKE_AR> ar q <TARGET> <LINK_FLAGS> <OBJECTS>")
+  set(CMAKE_${lang}_ARCHIVE_FINISH "<CMAKE_RANLIB> ranlib <TARGET>")
 endforeach()
-set(CMAKE_C_COMPILER "${CMAKE_BINARY_DIR}/zig-cc")
-set(CMAKE_CXX_COMPILER "${CMAKE_BINARY_DIR}/zig-c++")
-set(CMAKE_AR "${CMAKE_BINARY_DIR}/zig-ar" CACHE FILEPATH "zig ar" FORCE)
-set(CMAKE_RANLIB "${CMAKE_BINARY_DIR}/zig-ranlib" CACHE FILEPATH "zig ranlib" FORCE)
+set(CMAKE_USER_MAKE_RULES_OVERRIDE "${CMAKE_CURRENT_LIST_DIR}/zig-rules.cmake")
+# CMake wants install_name_tool for macOS, which Zig lacks; a program
+# without shared libraries never needs it, and `false` fails if one does.
 if(CMAKE_SYSTEM_NAME STREQUAL "Darwin")
-  set(CMAKE_INSTALL_NAME_TOOL "${CMAKE_BINARY_DIR}/zig-install_name_tool" CACHE FILEPATH "none" FORCE)
+  find_program(CMAKE_INSTALL_NAME_TOOL NAMES install_name_tool false REQUIRED)
 endif()

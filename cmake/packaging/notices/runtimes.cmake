@@ -1,0 +1,143 @@
+# The runtime libraries that each toolchain links into cmmdc, declared:
+# notices.cmake includes this at configure time, write.cmake makes
+# NOTICES.txt and cmmdc.spdx.json of what it declares, and CI's
+# .ci/notices-complete holds every build of an archive to what its linker
+# reports that it took. A toolchain not declared here gets notices that
+# say they are incomplete.
+#
+# Each library is a part: its name, version, what it was built from, its
+# licence (an SPDX expression), its licence file (FILE, as the notice names
+# it FROM), the licences of /usr/share/common-licenses that it asks for
+# (TEXTS), the notes of this folder that say what else it asks (NOTES), and
+# what cmmdc takes of it (USES); the notes name the part, its version and
+# the source package of its code (CODE_SOURCE, CODE_VERSION). MATCH is
+# "dpkg" for a package's files, which dpkg knows, or a pattern of the names
+# of the files it gives the link (Zig builds them into its cache), for
+# .ci/notices-complete.
+set(cmmdc_fields VERSION SOURCE DOWNLOAD LICENCE FILE FROM USES MATCH CODE_SOURCE CODE_VERSION TEXTS NOTES)
+macro(cmmdc_part name)
+  cmake_parse_arguments(cmmdc_p "" "VERSION;SOURCE;DOWNLOAD;LICENCE;FILE;FROM;USES;MATCH;CODE_SOURCE;CODE_VERSION"
+    "TEXTS;NOTES" ${ARGN})
+  list(APPEND cmmdc_parts "${name}")
+  foreach(cmmdc_f IN LISTS cmmdc_fields)
+    set("cmmdc_${name}_${cmmdc_f}" "${cmmdc_p_${cmmdc_f}}")
+  endforeach()
+endmacro()
+
+# A part that a package of Debian's gives, at the version dpkg has
+# installed, with the package's copyright file. A cross toolchain's
+# package is built from the library's own source package, which its
+# Built-Using names (a library matching BUILT_USING), by one that holds
+# only the packaging.
+function(cmmdc_debian_part package)
+  cmake_parse_arguments(d "" "LICENCE;USES;BUILT_USING" "TEXTS;NOTES" ${ARGN})
+  execute_process(COMMAND dpkg-query -W "-f=\${Version}\t\${source:Package}\t\${source:Version}\t\${Built-Using}"
+    "${package}" OUTPUT_VARIABLE fields RESULT_VARIABLE status ERROR_QUIET)
+  set(file "/usr/share/doc/${package}/copyright")
+  if(NOT status EQUAL 0 OR NOT EXISTS "${file}")
+    set(cmmdc_missing ${cmmdc_missing} "${package}, which dpkg has not installed here, with its copyright file"
+      PARENT_SCOPE)
+    return()
+  endif()
+  string(REPLACE "\t" ";" fields "${fields}")
+  list(GET fields 0 version)
+  list(GET fields 1 source)
+  list(GET fields 2 source_version)
+  list(GET fields 3 built_by)
+  set(built "Debian's source package ${source} ${source_version}")
+  set(code_source "${source}")
+  set(code_version "${source_version}")
+  if(d_BUILT_USING AND NOT source MATCHES "^${d_BUILT_USING}$" AND
+     built_by MATCHES "(^|, )(${d_BUILT_USING}) \\(= ([^)]*)\\)")
+    set(code_source "${CMAKE_MATCH_2}")
+    set(code_version "${CMAKE_MATCH_3}")
+    set(built "Debian's source package ${code_source} ${code_version} (Built-Using), \
+by the packaging of ${source} ${source_version}")
+  endif()
+  file(REAL_PATH "${file}" real)
+  cmmdc_part("${package}" VERSION "${version}" SOURCE "${built}"
+    DOWNLOAD "https://snapshot.debian.org/package/${source}/${source_version}/"
+    LICENCE "${d_LICENCE}" FILE "${real}" FROM "${real}" USES "${d_USES}" MATCH dpkg
+    CODE_SOURCE "${code_source}" CODE_VERSION "${code_version}" TEXTS ${d_TEXTS} NOTES ${d_NOTES})
+  set(cmmdc_parts "${cmmdc_parts}" PARENT_SCOPE)
+  foreach(f IN LISTS cmmdc_fields)
+    set(cmmdc_${package}_${f} "${cmmdc_${package}_${f}}" PARENT_SCOPE)
+  endforeach()
+endfunction()
+
+set(cmmdc_parts "")
+set(cmmdc_missing "")
+set(cmmdc_gcc_licence "GPL-3.0-or-later WITH GCC-exception-3.1")
+string(REGEX MATCH "^[0-9]+" cmmdc_gcc "${CMAKE_CXX_COMPILER_VERSION}")
+if(CMMDC_MSVC_RUNTIME)
+  list(APPEND cmmdc_missing "Microsoft's C and C++ runtime (${CMMDC_MSVC_RUNTIME}, \
+${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}), linked statically: its redistribution terms are \
+those of the Visual Studio licence it was built under, which this build does not know")
+elseif(CMMDC_ZIG AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  # Zig 0.11.0's runtime for Linux, built from its own tree, whose licence
+  # files name them; compiler_rt's 128-bit arithmetic only where long
+  # double is that wide. The versions are those of its musl and its LLVM
+  # runtimes' sources.
+  get_filename_component(cmmdc_zig_root "${CMMDC_ZIG}" DIRECTORY)
+  set(cmmdc_zig "Zig ${CMMDC_ZIG_VERSION}")
+  set(cmmdc_llvm "Apache-2.0 WITH LLVM-exception")
+  macro(cmmdc_zig_part name version tree licence file uses match)
+    if(EXISTS "${cmmdc_zig_root}/${file}")
+      cmmdc_part("${name}" VERSION "${version}" SOURCE "${cmmdc_zig}'s lib/${tree}" DOWNLOAD NOASSERTION
+        LICENCE "${licence}" FILE "${cmmdc_zig_root}/${file}" FROM "${cmmdc_zig}'s ${file}" USES "${uses}"
+        MATCH "${match}")
+    else()
+      list(APPEND cmmdc_missing "the licence of ${name}: ${cmmdc_zig} has no ${file}")
+    endif()
+  endmacro()
+  cmmdc_zig_part(musl 1.2.4 libc/musl MIT lib/libc/musl/COPYRIGHT "the C library and its start-up files"
+    "^(libc[.]a|S?r?crt1[.]o|crt[in][.]o)$")
+  cmmdc_zig_part(libc++ 16.0.1 libcxx "${cmmdc_llvm}" lib/libcxx/LICENSE.TXT "the C++ standard library"
+    "^libc[+][+][.]a$")
+  cmmdc_zig_part(libc++abi 16.0.1 libcxxabi "${cmmdc_llvm}" lib/libcxxabi/LICENSE.TXT "the C++ ABI library"
+    "^libc[+][+]abi[.]a$")
+  cmmdc_zig_part(libunwind 16.0.1 libunwind "${cmmdc_llvm}" lib/libunwind/LICENSE.TXT "the unwinder"
+    "^libunwind[.]a$")
+  if(CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
+    cmmdc_zig_part(compiler_rt ${CMMDC_ZIG_VERSION} compiler_rt MIT LICENSE "128-bit floating-point arithmetic"
+      "^libcompiler_rt[.]a$")
+  endif()
+elseif(MINGW AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # Debian's MinGW-w64, linked with -static.
+  cmmdc_debian_part(mingw-w64-x86-64-dev LICENCE NOASSERTION
+    USES "the MinGW-w64 runtime and winpthreads")
+  cmmdc_debian_part(gcc-mingw-w64-x86-64-posix LICENCE "${cmmdc_gcc_licence} AND LGPL-2.1-or-later"
+    USES "libgcc.a, libgcc_eh.a, libssp.a" BUILT_USING "gcc-[0-9]+" TEXTS GPL-3 LGPL-2.1 NOTES gcc.txt soft-fp.txt)
+  cmmdc_debian_part(g++-mingw-w64-x86-64-posix
+    LICENCE "${cmmdc_gcc_licence} AND GPL-2.0-or-later WITH GCC-exception-2.0"
+    USES "libstdc++.a" BUILT_USING "gcc-[0-9]+" TEXTS GPL-3 GPL-2 NOTES gcc.txt cp-demangle.txt stl.txt)
+elseif(CMMDC_LIBC STREQUAL "gnu" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # Debian's GCC for Linux, its own or a cross one, whose packages are
+  # named for the target's architecture.
+  set(cmmdc_arch "")
+  if(CMAKE_CROSSCOMPILING)
+    string(REPLACE "aarch64" "arm64" cmmdc_arch "-${CMAKE_SYSTEM_PROCESSOR}-cross")
+  endif()
+  if(CMMDC_STATIC_PIE)
+    cmmdc_debian_part(libc6-dev${cmmdc_arch} LICENCE LGPL-2.1-or-later BUILT_USING glibc
+      USES "libc.a and its start-up files" TEXTS LGPL-2.1 NOTES glibc-static.txt)
+  else()
+    cmmdc_debian_part(libc6-dev${cmmdc_arch} LICENCE LGPL-2.1-or-later BUILT_USING glibc
+      USES "its start-up files" TEXTS LGPL-2.1)
+  endif()
+  set(cmmdc_libgcc "libgcc.a and GCC's start-up files")
+  if(CMMDC_STATIC_RUNTIME)
+    set(cmmdc_libgcc "libgcc.a, libgcc_eh.a and GCC's start-up files")
+  endif()
+  cmmdc_debian_part(libgcc-${cmmdc_gcc}-dev${cmmdc_arch} LICENCE "${cmmdc_gcc_licence} AND LGPL-2.1-or-later"
+    USES "${cmmdc_libgcc}" BUILT_USING "gcc-[0-9]+"
+    TEXTS GPL-3 LGPL-2.1 NOTES gcc.txt soft-fp.txt)
+  if(CMMDC_STATIC_RUNTIME)
+    cmmdc_debian_part(libstdc++-${cmmdc_gcc}-dev${cmmdc_arch}
+      LICENCE "${cmmdc_gcc_licence} AND GPL-2.0-or-later WITH GCC-exception-2.0"
+      USES "libstdc++.a" BUILT_USING "gcc-[0-9]+" TEXTS GPL-3 GPL-2 NOTES gcc.txt cp-demangle.txt stl.txt)
+  endif()
+else()
+  list(APPEND cmmdc_missing "the runtime of ${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION} \
+for ${CMAKE_SYSTEM_NAME}, which cmake/packaging/notices/runtimes.cmake does not declare")
+endif()
