@@ -1,7 +1,7 @@
 # The release set: the archive that each of these presets makes, named by
 # the system it is for, and the source package. A new release target is
-# its preset and a line here. `cmake -P` of this file prints the presets,
-# one a line.
+# its preset, a line here and its row in the README's Download table.
+# `cmake -P` of this file prints each preset and its system, a line each.
 set(CMMDC_RELEASE
   x86_64-linux-musl=x86_64-linux-musl
   aarch64-linux-musl=aarch64-linux-musl
@@ -27,7 +27,7 @@ endfunction()
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   foreach(entry IN LISTS CMMDC_RELEASE)
-    string(REGEX REPLACE "=.*" "" preset "${entry}")
-    message("${preset}")
+    string(REPLACE "=" " " entry "${entry}")
+    message("${entry}")
   endforeach()
 endif()

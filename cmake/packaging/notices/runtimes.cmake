@@ -76,7 +76,7 @@ those of the Visual Studio licence it was built under, which this build does not
 elseif(CMMDC_ZIG AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
   # Zig 0.11.0's runtime for Linux, built from its own tree, whose licence
   # files name them; compiler_rt's 128-bit arithmetic only where long
-  # double is that wide. The versions are those of its musl and its LLVM
+  # double is that wide (aarch64, not x86_64). The versions are those of its musl and its LLVM
   # runtimes' sources.
   get_filename_component(cmmdc_zig_root "${CMMDC_ZIG}" DIRECTORY)
   set(cmmdc_zig "Zig ${CMMDC_ZIG_VERSION}")
@@ -98,7 +98,9 @@ elseif(CMMDC_ZIG AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
     "^libc[+][+]abi[.]a$")
   cmmdc_zig_part(libunwind 16.0.1 libunwind "${cmmdc_llvm}" lib/libunwind/LICENSE.TXT "the unwinder"
     "^libunwind[.]a$")
-  if(CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
+  include(CheckCXXSourceCompiles)
+  check_cxx_source_compiles("#if __LDBL_MANT_DIG__ != 113\n#error\n#endif\nint main() {}" CMMDC_LONG_DOUBLE_IS_QUAD)
+  if(CMMDC_LONG_DOUBLE_IS_QUAD)
     cmmdc_zig_part(compiler_rt ${CMMDC_ZIG_VERSION} compiler_rt MIT LICENSE "128-bit floating-point arithmetic"
       "^libcompiler_rt[.]a$")
   endif()
