@@ -47,20 +47,24 @@ parallel_levels() {
 # Runs the commands given, each a line of bash, at once, each in a job of
 # its own under make (.ci/at-once.mk): within the jobs of the jobserver that
 # a make above runs, or else of one with a job a core. The functions and
-# variables they use must be exported. Fails if any fails; each says for
-# itself what went wrong.
+# variables they use must be exported. Fails if any fails, or did not
+# run; each says for itself what went wrong.
 at_once() {
   local dir i=0 command jobs=()
   dir=$(mktemp -d)
   for command in "$@"; do
     i=$((i + 1))
-    printf '%s\n' "$command" >"$dir/$i.sh"
+    printf 'cd %q\n%s\n' "$PWD" "$command" >"$dir/$i.sh"
   done
   under_jobserver || jobs=(-j "$(nproc)")
   local status=0
-  # The builds in them take their jobs from this make's jobserver.
-  env -u CMAKE_BUILD_PARALLEL_LEVEL make -s -k --no-print-directory -f "$CMMDC_CI_DIR/at-once.mk" "${jobs[@]}" \
-    DIR="$dir" || status=$?
+  # In the scripts' folder, whose path make would split at a blank. The
+  # builds in them take their jobs from this make's jobserver.
+  env -u CMAKE_BUILD_PARALLEL_LEVEL make -s -k --no-print-directory -C "$dir" -f "$CMMDC_CI_DIR/at-once.mk" \
+    "${jobs[@]}" || status=$?
+  for command in $(seq "$i"); do
+    [ -f "$dir/$command.done" ] || [ "$status" -ne 0 ] || status=1
+  done
   rm -rf "$dir"
   return "$status"
 }

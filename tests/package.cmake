@@ -2,16 +2,25 @@
 # runs it:
 #
 #   cmake -DCHECK=install|archive|download -DBUILD=DIR -DCONFIG=CONFIG
-#         -DSOURCE=DIR -DSCRATCH=DIR -DWINDOWS=ON|OFF -DCPACK=PATH -P package.cmake
+#         -DSOURCE=DIR -DSCRATCH=DIR -DWINDOWS=ON|OFF -DCPACK=PATH
+#         -DRUNS=ON|OFF -DPROGRAM=PATH -DEMULATOR=WORDS -P package.cmake
 #
 # install:  `cmake --install` into SCRATCH holds exactly the README's
-#           Install list, and NOTICES.txt gives each part it lists with
-#           licence text, not only its head line;
+#           Install list; NOTICES.txt gives each part it lists with
+#           licence text, not only its head line; cmmdc.spdx.json is SPDX
+#           2.3 of cmmdc under MIT with the binary's SHA-256, statically
+#           linked with just the parts NOTICES.txt lists, at their
+#           versions, and says it is incomplete where NOTICES.txt does; its
+#           namespace is another for another SOURCE_DATE_EPOCH, the same
+#           for the same;
 # archive:  `cpack` into SCRATCH makes the build's archive (named in
 #           cmmdc-packages.txt) and its .sha256, which matches, and the
-#           archive holds exactly that list under one top folder; where
+#           archive holds exactly that list under one top folder, its
+#           notices checked as the install's are; where
 #           RUNS, its program, run by EMULATOR (its words joined by "|")
-#           if any, answers exactly as PROGRAM, the one built, does;
+#           if any, answers exactly as PROGRAM, the one built, does; a
+#           SOURCE_DATE_EPOCH that is no number of seconds fails cpack,
+#           named, and leaves no archive; an empty one counts as unset;
 # download: the README's Download table lists the release set, in order.
 #
 # Each failure says what it expected and what it found.
@@ -145,15 +154,133 @@ function(expect_licence_texts notices)
   endforeach()
 endfunction()
 
+# What the SPDX document `spdx` says of the binary `binary`, checked, and
+# the parts it links: "NAME VERSION" each, sorted, in `out`.
+function(expect_spdx spdx binary out)
+  file(READ "${spdx}" doc)
+  string(JSON version GET "${doc}" spdxVersion)
+  string(JSON data GET "${doc}" dataLicense)
+  string(JSON namespace GET "${doc}" documentNamespace)
+  string(JSON created GET "${doc}" creationInfo created)
+  string(JSON creators LENGTH "${doc}" creationInfo creators)
+  string(JSON creator GET "${doc}" creationInfo creators 0)
+  if(NOT version STREQUAL "SPDX-2.3" OR NOT data STREQUAL "CC0-1.0" OR
+     NOT namespace MATCHES "^urn:uuid:[0-9a-f-]+$" OR NOT created MATCHES "^[0-9-]+T[0-9:]+Z$" OR
+     NOT creators EQUAL 1 OR NOT creator MATCHES "^Tool: cmmdc-notices-[0-9]+[.][0-9]+[.][0-9]+$")
+    fail("${spdx}: expected SPDX 2.3 (CC0-1.0), a urn:uuid namespace, a time and one creator, "
+      "Tool: cmmdc-notices-VERSION; found ${version}, ${data}, ${namespace}, ${created}, ${creators}: ${creator}")
+  endif()
+  file(SHA256 "${binary}" sum)
+  string(JSON count LENGTH "${doc}" packages)
+  math(EXPR last "${count} - 1")
+  foreach(i RANGE ${last})
+    string(JSON id GET "${doc}" packages ${i} SPDXID)
+    string(JSON package_${id} GET "${doc}" packages ${i})
+  endforeach()
+  set(linked "")
+  set(described "")
+  string(JSON count LENGTH "${doc}" relationships)
+  math(EXPR last "${count} - 1")
+  foreach(i RANGE ${last})
+    string(JSON from GET "${doc}" relationships ${i} spdxElementId)
+    string(JSON kind GET "${doc}" relationships ${i} relationshipType)
+    string(JSON to GET "${doc}" relationships ${i} relatedSpdxElement)
+    set(package "${package_${to}}")
+    if(from STREQUAL "SPDXRef-DOCUMENT" AND kind STREQUAL "DESCRIBES")
+      list(APPEND described "${to}")
+    elseif(NOT from STREQUAL "SPDXRef-cmmdc" OR NOT kind STREQUAL "STATIC_LINK" OR package STREQUAL "")
+      fail("${spdx}: expected cmmdc to be described and STATIC_LINK alone; found ${from} ${kind} ${to}")
+    else()
+      string(JSON name GET "${package}" name)
+      string(JSON at GET "${package}" versionInfo)
+      string(JSON concluded GET "${package}" licenseConcluded)
+      string(JSON declared GET "${package}" licenseDeclared)
+      if(concluded STREQUAL "" OR NOT declared STREQUAL "NOASSERTION")
+        fail("${spdx}: ${name}: expected a licenseConcluded and licenseDeclared NOASSERTION; "
+          "found '${concluded}', '${declared}'")
+      endif()
+      list(APPEND linked "${name} ${at}")
+    endif()
+  endforeach()
+  string(JSON name GET "${package_SPDXRef-cmmdc}" name)
+  string(JSON licence GET "${package_SPDXRef-cmmdc}" licenseDeclared)
+  string(JSON algorithm GET "${package_SPDXRef-cmmdc}" checksums 0 algorithm)
+  string(JSON value GET "${package_SPDXRef-cmmdc}" checksums 0 checksumValue)
+  if(NOT described STREQUAL "SPDXRef-cmmdc" OR NOT name STREQUAL "cmmdc" OR NOT licence STREQUAL "MIT" OR
+     NOT algorithm STREQUAL "SHA256" OR NOT value STREQUAL sum)
+    fail("${spdx}: expected it to describe cmmdc, under MIT, with the SHA256 ${sum} of ${binary}; "
+      "it describes ${described}, ${name} under ${licence}, with the ${algorithm} ${value}")
+  endif()
+  list(SORT linked)
+  set(${out} "${linked}" PARENT_SCOPE)
+endfunction()
+
+# The notices in the folder `docs`, of the binary `binary`: the SPDX
+# document lists the parts NOTICES.txt lists, and says as it does whether
+# it is incomplete.
+function(expect_notices docs binary)
+  expect_spdx("${docs}/cmmdc.spdx.json" "${binary}" linked)
+  file(STRINGS "${docs}/NOTICES.txt" heads REGEX "^- [^ ]+ [^ ]+, built from ")
+  list(TRANSFORM heads REPLACE "^- ([^ ]+ [^ ]+), .*" "\\1")
+  list(SORT heads)
+  file(READ "${docs}/cmmdc.spdx.json" doc)
+  string(JSON comment ERROR_VARIABLE none GET "${doc}" creationInfo comment)
+  file(READ "${docs}/NOTICES.txt" notices)
+  string(FIND "${notices}" "This file is incomplete" at)
+  set(incomplete OFF)
+  if(NOT at EQUAL -1)
+    set(incomplete ON)
+  endif()
+  set(said OFF)
+  if(comment MATCHES "^Incomplete. Missing: .")
+    set(said ON)
+  endif()
+  if(NOT heads STREQUAL linked OR NOT incomplete STREQUAL said)
+    fail("${docs}: expected cmmdc.spdx.json to link the parts NOTICES.txt lists (${heads}), and to say "
+      "whether it is incomplete as NOTICES.txt does; it links ${linked}, and its comment is '${comment}'")
+  endif()
+endfunction()
+
+# Installs into SCRATCH/`folder`, with SOURCE_DATE_EPOCH as `epoch` ("-"
+# leaves it as it is).
+function(install_into folder epoch)
+  set(env "")
+  if(NOT epoch STREQUAL "-")
+    set(env "${CMAKE_COMMAND}" -E env "SOURCE_DATE_EPOCH=${epoch}")
+  endif()
+  run(${env} "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${SCRATCH}/${folder}" --config "${CONFIG}")
+endfunction()
+
 file(REMOVE_RECURSE "${SCRATCH}")
 if(CHECK STREQUAL "install")
-  run("${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${SCRATCH}/prefix" --config "${CONFIG}")
+  install_into(prefix -)
   expect_tree("${SCRATCH}/prefix" "cmake --install ${BUILD}")
+  set(files "${expected}")
   list(FILTER expected INCLUDE REGEX "NOTICES.txt$")
   expect_licence_texts("${SCRATCH}/prefix/${expected}")
+  get_filename_component(docs "${expected}" DIRECTORY)
+  list(FILTER files INCLUDE REGEX "/cmmdc(.exe)?$")
+  expect_notices("${SCRATCH}/prefix/${docs}" "${SCRATCH}/prefix/${files}")
+  # One document a URI: another time, another namespace; the same, the same.
+  set(namespaces "")
+  foreach(epoch IN ITEMS 1700000000 1700000001 1700000000)
+    install_into(epoch-${epoch} ${epoch})
+    file(READ "${SCRATCH}/epoch-${epoch}/${docs}/cmmdc.spdx.json" doc)
+    string(JSON namespace GET "${doc}" documentNamespace)
+    list(APPEND namespaces "${namespace}")
+    file(REMOVE_RECURSE "${SCRATCH}/epoch-${epoch}")
+  endforeach()
+  list(GET namespaces 0 first)
+  list(GET namespaces 1 second)
+  list(GET namespaces 2 again)
+  if(first STREQUAL second OR NOT first STREQUAL again)
+    fail("cmmdc.spdx.json: expected a namespace of its own for each SOURCE_DATE_EPOCH, the same for the same; "
+      "found ${namespaces}")
+  endif()
 elseif(CHECK STREQUAL "archive")
   manifest(archive archive)
-  run("${CPACK}" --config "${BUILD}/CPackConfig.cmake" -C "${CONFIG}" -B "${SCRATCH}")
+  run("${CMAKE_COMMAND}" -E env --unset=SOURCE_DATE_EPOCH
+    "${CPACK}" --config "${BUILD}/CPackConfig.cmake" -C "${CONFIG}" -B "${SCRATCH}")
   foreach(file IN ITEMS "${archive}" "${archive}.sha256")
     if(NOT EXISTS "${SCRATCH}/${file}")
       files_below("${SCRATCH}" made)
@@ -170,6 +297,30 @@ elseif(CHECK STREQUAL "archive")
   string(REGEX REPLACE "\\.(tar\\.gz|zip)$" "" top "${archive}")
   list(TRANSFORM expected PREPEND "${top}/")
   expect_tree("${SCRATCH}/unpacked" "${archive}")
+  set(notices "${expected}")
+  list(FILTER notices INCLUDE REGEX "NOTICES.txt$")
+  get_filename_component(docs "${SCRATCH}/unpacked/${notices}" DIRECTORY)
+  list(FILTER expected INCLUDE REGEX "/cmmdc(.exe)?$")
+  expect_notices("${docs}" "${SCRATCH}/unpacked/${expected}")
+  # A malformed time fails cpack, named, and leaves no archive; an empty
+  # one is unset, which gives the same archive as above.
+  foreach(epoch IN ITEMS abc -5 12x "")
+    set(made "${SCRATCH}/epoch")
+    file(REMOVE_RECURSE "${made}")
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E env "SOURCE_DATE_EPOCH=${epoch}"
+        "${CPACK}" --config "${BUILD}/CPackConfig.cmake" -C "${CONFIG}" -B "${made}"
+      RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    file(GLOB left "${made}/${archive}*")
+    if(epoch STREQUAL "")
+      file(SHA256 "${made}/${archive}" again)
+      if(NOT again STREQUAL sum)
+        fail("cpack with SOURCE_DATE_EPOCH empty: expected the archive made with it unset; it made another")
+      endif()
+    elseif(status EQUAL 0 OR left OR NOT output MATCHES "SOURCE_DATE_EPOCH is not a number of seconds: '${epoch}'")
+      fail("cpack with SOURCE_DATE_EPOCH=${epoch}: expected it to fail, name the value and leave no archive; "
+        "it gave ${status}, left '${left}', and said:\n${output}")
+    endif()
+  endforeach()
   if(RUNS)
     string(REPLACE "|" ";" emulator "${EMULATOR}")
     get_filename_component(suffix "${PROGRAM}" LAST_EXT)
