@@ -62,8 +62,12 @@ at_once() {
   # builds in them take their jobs from this make's jobserver.
   env -u CMAKE_BUILD_PARALLEL_LEVEL make -s -k --no-print-directory -C "$dir" -f "$CMMDC_CI_DIR/at-once.mk" \
     "${jobs[@]}" || status=$?
+  local ran=$status
   for command in $(seq "$i"); do
-    [ -f "$dir/$command.done" ] || [ "$status" -ne 0 ] || status=1
+    if ! [ -f "$dir/$command.done" ] && [ "$ran" -eq 0 ]; then
+      echo "at_once: expected each command to run; this did not: $(tail -n +2 "$dir/$command.sh")" >&2
+      status=1
+    fi
   done
   rm -rf "$dir"
   return "$status"
