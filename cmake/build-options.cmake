@@ -68,10 +68,12 @@ endif()
 set(CMMDC_LIBC "")
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   include(CheckCXXSourceCompiles)
+  set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)  # the headers tell, unlinked
   check_cxx_source_compiles("#include <cstddef>\n#ifndef __GLIBC__\n#error\n#endif\nint main() {}"
     CMMDC_LIBC_IS_GLIBC)
   # musl names itself nowhere; this header is its own.
   check_cxx_source_compiles("#include <bits/alltypes.h>\nint main() {}" CMMDC_LIBC_IS_MUSL)
+  unset(CMAKE_TRY_COMPILE_TARGET_TYPE)
   if(CMMDC_LIBC_IS_GLIBC)
     set(CMMDC_LIBC gnu)
   elseif(CMMDC_LIBC_IS_MUSL)

@@ -23,7 +23,9 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 # Named for the processor the compiler builds for, which is not always
 # CMAKE_SYSTEM_PROCESSOR (the build machine's, unless a toolchain file says).
+# Compiled, not linked: they ask only the compiler.
 include(CheckCXXSourceCompiles)
+set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 set(CMMDC_PROCESSOR "${CMAKE_SYSTEM_PROCESSOR}")
 foreach(candidate IN ITEMS "x86_64:__x86_64__ || _M_X64" "i686:__i386__ || _M_IX86"
     "aarch64:__aarch64__ || _M_ARM64" "arm:__arm__ || _M_ARM")
@@ -36,6 +38,7 @@ foreach(candidate IN ITEMS "x86_64:__x86_64__ || _M_X64" "i686:__i386__ || _M_IX
     break()
   endif()
 endforeach()
+unset(CMAKE_TRY_COMPILE_TARGET_TYPE)
 if(WIN32)
   if(CMMDC_PROCESSOR STREQUAL "x86_64")
     set(CPACK_SYSTEM_NAME win64)
