@@ -70,7 +70,7 @@ set(cmmdc_missing "")
 set(cmmdc_gcc_licence "GPL-3.0-or-later WITH GCC-exception-3.1")
 string(REGEX MATCH "^[0-9]+" cmmdc_gcc "${CMAKE_CXX_COMPILER_VERSION}")
 if(CMMDC_MSVC_RUNTIME)
-  list(APPEND cmmdc_missing "Microsoft's C and C++ runtime (${CMMDC_MSVC_RUNTIME}, \
+  list(APPEND cmmdc_missing "Microsoft's C and C++ runtime (/MT, \
 ${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}), linked statically: its redistribution terms are \
 those of the Visual Studio licence it was built under, which this build does not know")
 elseif(CMMDC_ZIG AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
