@@ -154,8 +154,9 @@ function(expect_licence_texts notices)
   endforeach()
 endfunction()
 
-# What the SPDX document `spdx` says of the binary `binary`, checked, and
-# the parts it links: "NAME VERSION" each, sorted, in `out`.
+# What the SPDX document `spdx` says of the binary `binary`, checked; the
+# parts it links, "NAME VERSION" each, sorted, in `out`, and its comment in
+# `out`_COMMENT.
 function(expect_spdx spdx binary out)
   file(READ "${spdx}" doc)
   string(JSON version GET "${doc}" spdxVersion)
@@ -213,6 +214,8 @@ function(expect_spdx spdx binary out)
   endif()
   list(SORT linked)
   set(${out} "${linked}" PARENT_SCOPE)
+  string(JSON comment ERROR_VARIABLE none GET "${doc}" creationInfo comment)
+  set(${out}_COMMENT "${comment}" PARENT_SCOPE)
 endfunction()
 
 # The notices in the folder `docs`, of the binary `binary`: the SPDX
@@ -223,8 +226,7 @@ function(expect_notices docs binary)
   file(STRINGS "${docs}/NOTICES.txt" heads REGEX "^- [^ ]+ [^ ]+, built from ")
   list(TRANSFORM heads REPLACE "^- ([^ ]+ [^ ]+), .*" "\\1")
   list(SORT heads)
-  file(READ "${docs}/cmmdc.spdx.json" doc)
-  string(JSON comment ERROR_VARIABLE none GET "${doc}" creationInfo comment)
+  set(comment "${linked_COMMENT}")
   file(READ "${docs}/NOTICES.txt" notices)
   string(FIND "${notices}" "This file is incomplete" at)
   set(incomplete OFF)
@@ -301,7 +303,8 @@ elseif(CHECK STREQUAL "archive")
   list(FILTER notices INCLUDE REGEX "NOTICES.txt$")
   get_filename_component(docs "${SCRATCH}/unpacked/${notices}" DIRECTORY)
   list(FILTER expected INCLUDE REGEX "/cmmdc(.exe)?$")
-  expect_notices("${docs}" "${SCRATCH}/unpacked/${expected}")
+  set(packed "${SCRATCH}/unpacked/${expected}")
+  expect_notices("${docs}" "${packed}")
   # A malformed time fails cpack, named, and leaves no archive; an empty
   # one is unset, which gives the same archive as above.
   foreach(epoch IN ITEMS abc -5 12x "")
@@ -323,8 +326,6 @@ elseif(CHECK STREQUAL "archive")
   endforeach()
   if(RUNS)
     string(REPLACE "|" ";" emulator "${EMULATOR}")
-    get_filename_component(suffix "${PROGRAM}" LAST_EXT)
-    set(packed "${SCRATCH}/unpacked/${top}/bin/cmmdc${suffix}")
     file(WRITE "${SCRATCH}/input.txt" "12 18\n")
     foreach(program IN ITEMS PROGRAM packed)
       execute_process(COMMAND ${emulator} "${${program}}" INPUT_FILE "${SCRATCH}/input.txt"

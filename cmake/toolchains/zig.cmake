@@ -98,9 +98,10 @@ foreach(lang IN ITEMS C CXX)
   set(CMAKE_${lang}_ARCHIVE_APPEND "<CMAKE_AR> ar q <TARGET> <LINK_FLAGS> <OBJECTS>")
   set(CMAKE_${lang}_ARCHIVE_FINISH "<CMAKE_RANLIB> ranlib <TARGET>")
 endforeach()
-set(CMAKE_USER_MAKE_RULES_OVERRIDE "${CMAKE_CURRENT_LIST_DIR}/zig-rules.cmake")
-# CMake wants install_name_tool for macOS, which Zig lacks; a program
-# without shared libraries never needs it, and `false` fails if one does.
+# For macOS, CMake's rules want the linker's -v, which zig-rules.cmake
+# drops, and install_name_tool, which Zig lacks: a program without shared
+# libraries never needs it, and `false` fails if one does.
 if(CMAKE_SYSTEM_NAME STREQUAL "Darwin")
+  set(CMAKE_USER_MAKE_RULES_OVERRIDE "${CMAKE_CURRENT_LIST_DIR}/zig-rules.cmake")
   find_program(CMAKE_INSTALL_NAME_TOOL NAMES install_name_tool false REQUIRED)
 endif()

@@ -14,10 +14,10 @@
 # "dpkg" for a package's files, which dpkg knows, or a pattern of the names
 # of the files it gives the link (Zig builds them into its cache), for
 # .ci/notices-complete.
-set(cmmdc_fields VERSION SOURCE DOWNLOAD LICENCE FILE FROM USES MATCH CODE_SOURCE CODE_VERSION TEXTS NOTES)
+set(cmmdc_single VERSION SOURCE DOWNLOAD LICENCE FILE FROM USES MATCH CODE_SOURCE CODE_VERSION)
+set(cmmdc_fields ${cmmdc_single} TEXTS NOTES)
 macro(cmmdc_part name)
-  cmake_parse_arguments(cmmdc_p "" "VERSION;SOURCE;DOWNLOAD;LICENCE;FILE;FROM;USES;MATCH;CODE_SOURCE;CODE_VERSION"
-    "TEXTS;NOTES" ${ARGN})
+  cmake_parse_arguments(cmmdc_p "" "${cmmdc_single}" "TEXTS;NOTES" ${ARGN})
   list(APPEND cmmdc_parts "${name}")
   foreach(cmmdc_f IN LISTS cmmdc_fields)
     set("cmmdc_${name}_${cmmdc_f}" "${cmmdc_p_${cmmdc_f}}")
@@ -76,8 +76,8 @@ those of the Visual Studio licence it was built under, which this build does not
 elseif(CMMDC_ZIG AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
   # Zig 0.11.0's runtime for Linux, built from its own tree, whose licence
   # files name them; compiler_rt's 128-bit arithmetic only where long
-  # double is that wide (aarch64, not x86_64). The versions are those of its musl and its LLVM
-  # runtimes' sources.
+  # double is that wide (aarch64, not x86_64). The versions are those of
+  # its musl's and its LLVM runtimes' sources.
   get_filename_component(cmmdc_zig_root "${CMMDC_ZIG}" DIRECTORY)
   set(cmmdc_zig "Zig ${CMMDC_ZIG_VERSION}")
   set(cmmdc_llvm "Apache-2.0 WITH LLVM-exception")
@@ -123,13 +123,14 @@ elseif(CMMDC_LIBC STREQUAL "gnu" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   if(CMAKE_CROSSCOMPILING)
     string(REPLACE "aarch64" "arm64" cmmdc_arch "-${CMAKE_SYSTEM_PROCESSOR}-cross")
   endif()
+  set(cmmdc_libc "its start-up files")
+  set(cmmdc_libc_notes "")
   if(CMMDC_STATIC_PIE)
-    cmmdc_debian_part(libc6-dev${cmmdc_arch} LICENCE LGPL-2.1-or-later BUILT_USING glibc
-      USES "libc.a and its start-up files" TEXTS LGPL-2.1 NOTES glibc-static.txt)
-  else()
-    cmmdc_debian_part(libc6-dev${cmmdc_arch} LICENCE LGPL-2.1-or-later BUILT_USING glibc
-      USES "its start-up files" TEXTS LGPL-2.1)
+    set(cmmdc_libc "libc.a and its start-up files")
+    set(cmmdc_libc_notes glibc-static.txt)
   endif()
+  cmmdc_debian_part(libc6-dev${cmmdc_arch} LICENCE LGPL-2.1-or-later BUILT_USING glibc
+    USES "${cmmdc_libc}" TEXTS LGPL-2.1 NOTES ${cmmdc_libc_notes})
   set(cmmdc_libgcc "libgcc.a and GCC's start-up files")
   if(CMMDC_STATIC_RUNTIME)
     set(cmmdc_libgcc "libgcc.a, libgcc_eh.a and GCC's start-up files")

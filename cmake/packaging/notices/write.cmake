@@ -43,7 +43,7 @@ set(cmmdc_doc "{\"spdxVersion\": \"SPDX-2.3\", \"dataLicense\": \"CC0-1.0\", \"S
 set(cmmdc_files "")
 set(cmmdc_n 0)
 foreach(cmmdc_part IN LISTS cmmdc_parts)
-  foreach(cmmdc_f IN ITEMS VERSION SOURCE DOWNLOAD LICENCE FILE FROM USES CODE_SOURCE CODE_VERSION TEXTS NOTES)
+  foreach(cmmdc_f IN LISTS cmmdc_fields)
     set(cmmdc_${cmmdc_f} "${cmmdc_${cmmdc_part}_${cmmdc_f}}")
   endforeach()
   # The notice of its licence file: its head line, and each note and
