@@ -1,10 +1,7 @@
-# Runs the scripts *.sh of the folder it runs in at once, each in a job of
-# make's: under a jobserver (a make above, as .ci/legs.mk is), each takes a
-# job from it, as every build inside it does, so that builds started side
-# by side in one leg count against the cores too. lib.sh's at_once writes
-# the scripts and starts this make.
-# bash, which passes on the functions the scripts use; sh would drop them.
-SHELL := /bin/bash
+# Runs the scripts *.sh of the folder it runs in at once (lib.sh's
+# at_once), each in a job of the jobserver above, if any, as every build
+# inside it: builds started side by side in a leg count against the cores.
+SHELL := /bin/bash  # which passes on exported functions, as sh would not
 .PHONY: all
 all: $(patsubst %.sh,%.done,$(wildcard *.sh))
 %.done: %.sh

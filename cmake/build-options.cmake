@@ -1,22 +1,18 @@
-# How every program of the build is compiled and linked, included by the
-# top-level CMakeLists.txt: the language level, the warnings and the usual
-# hardening (cmmdc_build_options), how cmmdc links its runtime
-# (cmmdc_link_options), and the probes behind them.
-
+# How every program here is compiled (cmmdc_build_options: the warnings
+# and the usual hardening) and how cmmdc links its runtime
+# (cmmdc_link_options), with the probes behind them.
 include(CheckCompilerFlag)
 include(CheckLinkerFlag)
 include(${CMAKE_CURRENT_LIST_DIR}/link-checks.cmake)
-# Plain C++17 for every target here, without the compiler's extensions.
 set(CMAKE_CXX_STANDARD 17)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_CXX_EXTENSIONS OFF)
-# Compiled position-independent; linked so by the toolchain's default, or as
-# a static PIE below. check_pie_supported() is not called: its -pie would
-# come after -static-pie on the link line and undo it.
+# Linked position-independent by the toolchain's default, or as a static
+# PIE below: check_pie_supported()'s -pie would come after -static-pie and
+# undo it.
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 
-# What every program here is compiled with: the warnings and, outside MSVC
-# (which has its own defaults), the usual hardening.
+# Outside MSVC, which has its own defaults, the usual hardening too.
 add_library(cmmdc_build_options INTERFACE)
 if(MSVC)
   target_compile_options(cmmdc_build_options INTERFACE
@@ -30,12 +26,10 @@ else()
     target_compile_options(cmmdc_build_options INTERFACE -fstack-protector-strong)
     target_link_options(cmmdc_build_options INTERFACE -fstack-protector-strong)
   endif()
-  # MinGW-w64's checked functions are in its libssp, which the stack
-  # protector's link option above brings in.
-  # Only where optimizing, without which glibc warns and checks nothing,
-  # and in each configuration whose flags give no level of their own (a
-  # distribution's 3, say), which stays. A multi-config tree has each
-  # configuration's flags at once.
+  # FORTIFY only where optimizing, without which glibc warns and checks
+  # nothing, and in each configuration whose flags give no level of their
+  # own (a distribution's 3, say). MinGW-w64 has it in libssp, which the
+  # stack protector's link option brings in.
   set(CMMDC_FORTIFIED_CONFIGS "")
   if(NOT WIN32 OR (MINGW AND CMMDC_HAVE_STACK_PROTECTOR))
     foreach(config IN ITEMS Release RelWithDebInfo MinSizeRel)
@@ -63,8 +57,8 @@ else()
   endif()
 endif()
 
-# The C library, which names the Linux archives and decides how memcheck
-# checks cmmdc: gnu (glibc), musl, or "" for another or none.
+# The C library, which names the Linux archives and decides what memcheck
+# checks: gnu (glibc), musl, or "" for another or none.
 set(CMMDC_LIBC "")
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   include(CheckCXXSourceCompiles)
@@ -81,12 +75,10 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   endif()
 endif()
 
-# How cmmdc itself is linked; the benchmark's baseline is linked the same
-# way.
+# How cmmdc, and the benchmark's baseline, link the runtime.
 add_library(cmmdc_link_options INTERFACE)
 if(CMMDC_ZIG AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMMDC_STATIC_RUNTIME)
-  # Its toolchain file links every program as a static PIE, and Zig has
-  # no shared C library of the target to link instead.
+  # Its toolchain file links every program as a static PIE.
   message(FATAL_ERROR "cmmdc: a Zig build for Linux is a static PIE alone; "
     "CMMDC_STATIC_RUNTIME=OFF cannot be built with it. Build the dynamic "
     "program with the system's compiler, without the Zig toolchain file.")
@@ -101,16 +93,15 @@ if(CMMDC_STATIC_RUNTIME)
     target_link_options(cmmdc_link_options INTERFACE -static)
   elseif(NOT APPLE)
     # One file that needs no loader and no shared library, so it runs on any
-    # Linux whatever its C library, yet is still loaded at a random address.
+    # Linux, yet is loaded at a random address.
     cmmdc_check_static_pie(CMMDC_HAVE_STATIC_PIE)
     if(CMMDC_HAVE_STATIC_PIE)
       # Not with -static-libstdc++ -static-libgcc: that binary crashes at start.
       target_link_options(cmmdc_link_options INTERFACE -static-pie)
       set(CMMDC_STATIC_PIE ON)
-      # A static PIE applies its relocations itself at start: packed, they
-      # cost a fraction of the time and space. Not in a dynamic build, where
-      # the system's loader would have to unpack them (glibc's only from
-      # 2.36 on).
+      # It applies its relocations itself at start: packed, they cost a
+      # fraction of the time and space. (A dynamic build's loader would
+      # need to know them: glibc's from 2.36 on.)
       cmmdc_check_packed_relocations(CMMDC_HAVE_PACKED_RELOCATIONS)
       if(CMMDC_HAVE_PACKED_RELOCATIONS)
         target_link_options(cmmdc_link_options INTERFACE LINKER:-z,pack-relative-relocs)
@@ -126,9 +117,8 @@ if(CMMDC_STATIC_RUNTIME)
     endif()
   endif()
 endif()
-# Leaves out what the program does not use of the runtime it links, above
-# all of a static one. MSVC does so by itself in Release builds; on macOS
-# the runtime is the system's, linked dynamically.
+# Leaves out what the program does not use of a static runtime. MSVC does
+# so by itself in Release builds; macOS links the system's dynamically.
 if(NOT MSVC AND NOT APPLE)
   check_compiler_flag(CXX "-ffunction-sections -fdata-sections" CMMDC_HAVE_SECTIONS)
   check_linker_flag(CXX LINKER:--gc-sections CMMDC_HAVE_GC_SECTIONS)

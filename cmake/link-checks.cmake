@@ -1,15 +1,12 @@
-# Checks of what the toolchain really makes, each on cmake/probe.cpp and
-# cached:
+# Checks of what the toolchain really makes of cmake/probe.cpp, cached:
 #
 # cmmdc_check_static_pie(<var>): ON where -static-pie gives a static PIE,
-# which readelf shows as of type DYN (position-independent) with no INTERP
-# header (no loader). That the link succeeds is not enough: Zig 0.11 for
-# musl takes -static-pie and gives a static executable of type EXEC.
+# of type DYN with no INTERP header (no loader). Zig 0.11 for musl takes
+# -static-pie and gives a static executable of type EXEC.
 #
 # cmmdc_check_packed_relocations(<var>): ON where a static PIE links with
-# -z pack-relative-relocs, the linker packs without a warning, and the C
-# library's start unpacks them, which the probe's run shows. A cross build
-# runs it through its emulator, or goes without.
+# -z pack-relative-relocs without a warning, and runs (a cross build's
+# through its emulator, or not at all).
 
 set(CMMDC_PROBE "${CMAKE_CURRENT_LIST_DIR}/probe.cpp")
 

@@ -1,29 +1,24 @@
-# `cpack` in the build folder: cmmdc-VERSION-win64.zip on Windows (with
-# -msvc for a Visual C++ build, which the release does not use),
-# cmmdc-VERSION-PROCESSOR-linux-LIBC.tar.gz on Linux (with -dynamic, or
-# -static-cxx, where the C library is not linked in), and
-# cmmdc-VERSION-SYSTEM-PROCESSOR.tar.gz elsewhere, each with a .sha256
-# beside it and the binary stripped. `cpack --config CPackSourceConfig.cmake`
-# packs the sources alone. project-config.cmake and reproducible-archives.cmake
-# make the archives of one commit the same bytes wherever they are made.
-#
-# Each name is made here alone, and written with the release set into
-# cmmdc-packages.txt in the build folder, a fact a line, for the scripts
-# and tests that need them:
+# `cpack` in the build folder: cmmdc-VERSION-win64.zip on Windows (-msvc
+# for a Visual C++ build), cmmdc-VERSION-PROCESSOR-linux-LIBC.tar.gz on
+# Linux (-dynamic, or -static-cxx, where the C library is not linked in),
+# cmmdc-VERSION-SYSTEM-PROCESSOR.tar.gz elsewhere, each with a .sha256 and
+# the binary stripped; `cpack --config CPackSourceConfig.cmake`, the
+# sources. project-config.cmake and reproducible-archives.cmake make one
+# commit's archives the same bytes wherever they are made. The names, with
+# the release set's, go into cmmdc-packages.txt in the build folder for the
+# scripts and tests, a fact a line:
 #
 #   version 1.0.0
-#   archive cmmdc-1.0.0-x86_64-linux-gnu.tar.gz     this build's archive
-#   source cmmdc-1.0.0-Source.tar.gz                 the source package
-#   release PRESET ARCHIVE                           one line each, "-" for
-#                                                    the source package
+#   archive cmmdc-1.0.0-x86_64-linux-gnu.tar.gz   this build's
+#   source cmmdc-1.0.0-Source.tar.gz
+#   release PRESET ARCHIVE                         a line each, "-" for the source
 include(${CMAKE_CURRENT_LIST_DIR}/release.cmake)
 set(CPACK_PACKAGE_VENDOR "cmmdc")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_CHECKSUM SHA256)
-# Named for the processor the compiler builds for, which is not always
-# CMAKE_SYSTEM_PROCESSOR (the build machine's, unless a toolchain file says).
-# Compiled, not linked: they ask only the compiler.
+# The processor the compiler builds for, which CMAKE_SYSTEM_PROCESSOR is
+# not unless a toolchain file says; compiled, not linked.
 include(CheckCXXSourceCompiles)
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 set(CMMDC_PROCESSOR "${CMAKE_SYSTEM_PROCESSOR}")
@@ -51,9 +46,8 @@ if(WIN32)
     string(APPEND CPACK_SYSTEM_NAME "-msvc")
   endif()
 elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux")
-  # A target triple, as the C library and the way it is linked make a
-  # binary for another set of systems: x86_64-linux-musl, aarch64-linux-gnu.
-  # The way it is linked as the link checks found it.
+  # A triple, as the C library and how it is linked make a binary for
+  # another set of systems: x86_64-linux-musl, aarch64-linux-gnu.
   set(CPACK_SYSTEM_NAME "${CMMDC_PROCESSOR}-linux")
   if(CMMDC_LIBC)
     string(APPEND CPACK_SYSTEM_NAME "-${CMMDC_LIBC}")

@@ -1,18 +1,15 @@
-# Read by cpack before each package. Two things make the packages of one
-# commit the same bytes wherever they are made:
+# Read by cpack before each package, so that one commit's packages are the
+# same bytes wherever they are made:
 #
-# - SOURCE_DATE_EPOCH: the time every entry of every archive carries, and
-#   which strip writes into a Windows executable. One set in the environment
-#   wins; an empty one counts as unset, and one that is not a number fails
-#   cpack. Otherwise it is the time of the last commit, or, where git cannot
-#   tell (no git, no .git as in an unpacked source package, or a checkout it
-#   refuses), the time of CMakeLists.txt, which a source package carries as
-#   the time of each of its files.
-# - The source package holds the files of the last commit as committed (LF
-#   line ends, whatever the checkout), or outside a checkout everything but
-#   .git, build folders and the build tree. They are copied into
-#   cmmdc-source-tree in the build folder, and CPACK_CMMDC_SOURCE_FILES
-#   lists them for reproducible-archives.cmake, which packs and checks them.
+# - SOURCE_DATE_EPOCH, the time of every entry and of a Windows
+#   executable's header: one set wins (empty is unset, not a number fails);
+#   else the last commit's time; else, where git cannot tell (no git, no
+#   .git, a checkout it refuses), the time of CMakeLists.txt, which a
+#   source package carries for each of its files.
+# - The source package: the last commit's files as committed (LF line
+#   ends), or outside a checkout all but .git, build folders and the build
+#   tree, copied into cmmdc-source-tree in the build folder and listed in
+#   CPACK_CMMDC_SOURCE_FILES for reproducible-archives.cmake.
 
 cmake_policy(VERSION 3.21)  # cpack reads this with no policies set
 
@@ -34,7 +31,7 @@ if(CMMDC_GIT)
   endif()
 endif()
 
-# Runs git in the source folder; fails cpack, naming the command, if git does.
+# Runs git in the source folder; fails cpack, naming the command, if it fails.
 function(cmmdc_git out)
   execute_process(COMMAND "${CMMDC_GIT}" -C "${CPACK_CMMDC_SOURCE_DIR}" -c core.quotePath=false ${ARGN}
     RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE error)

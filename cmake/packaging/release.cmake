@@ -1,17 +1,15 @@
-# The release set: the archive that each of these presets makes, named by
-# the system it is for, and the source package. A new release target is
-# its preset, a line here and its row in the README's Download table.
-# `cmake -P` of this file prints each preset and its system, a line each.
+# The release set: the archive of each of these presets, named by its
+# system, and the source package. A new target is its preset, a line here
+# and its README Download row. `cmake -P` of this file prints them.
 set(CMMDC_RELEASE
   x86_64-linux-musl=x86_64-linux-musl
   aarch64-linux-musl=aarch64-linux-musl
   mingw=win64)
 
-# cmmdc_archive_name(SYSTEM VAR): in VAR the file name of the archive for
-# SYSTEM (as "x86_64-linux-musl", "win64" or "Source"), in VAR_BASE that
-# name without its extension, in VAR_GENERATOR the CPack generator that
-# makes it: a ZIP for Windows, where every system opens one, a .tar.gz
-# elsewhere.
+# cmmdc_archive_name(SYSTEM VAR): in VAR the archive's name for SYSTEM
+# ("x86_64-linux-musl", "win64", "Source"), in VAR_BASE without its
+# extension, in VAR_GENERATOR CPack's generator: ZIP for Windows, which
+# every system opens, TGZ elsewhere.
 function(cmmdc_archive_name system var)
   set(base "cmmdc-${PROJECT_VERSION}-${system}")
   set(generator TGZ)

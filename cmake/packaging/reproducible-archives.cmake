@@ -1,24 +1,18 @@
-# Run by cpack on each archive it has made, before it copies the archive
-# beside the build and writes its checksum: makes the archive anew from the
-# tree it is to hold, in one fixed form, and checks what it holds.
-#
-# - The tree: the install tree CPack has made, or the source tree of
-#   project-config.cmake. They are listed here, not by CPack, which
-#   packs nothing at all from a path with a "[" in it.
-# - The fixed form, so that one commit gives the same bytes on any file
-#   system, under any umask, time zone and locale: entries in byte order of
-#   their names, owner and group 0, modes 644 or 755, every time
-#   SOURCE_DATE_EPOCH; for .tar.gz a gzip header with no time or name, for
-#   .zip times in UTC and no extra fields. It needs chmod and GNU tar and
-#   gzip, or chmod, touch and Info-ZIP's zip; where they are missing, it
-#   says so and the archive is CPack's own.
-# - The check: the archive, read back, holds exactly the tree's files.
-#   Otherwise cpack fails here, and no checksum is written.
+# Run by cpack on each archive it has made, before it copies it beside the
+# build and writes its checksum: makes it anew from the tree it is to hold
+# (the install tree, or project-config.cmake's source tree; listed here,
+# since CPack packs nothing from a path with a "[" in it) in one fixed
+# form, then checks that it holds exactly the tree's files, or fails cpack.
+# The form, the same on any file system, under any umask, time zone and
+# locale: entries in byte order, owner and group 0, modes 644 or 755, every
+# time SOURCE_DATE_EPOCH; a gzip header with no time or name, ZIP times in
+# UTC and no extra fields. It needs chmod and GNU tar and gzip, or chmod,
+# touch and Info-ZIP's zip: without them it says so, and the archive is
+# CPack's own.
 
 cmake_policy(VERSION 3.21)  # cpack reads this with no policies set
 
-# Fails cpack. It goes on to copy the archive beside the build and write
-# a checksum even after an error here, unless the archives are gone.
+# Fails cpack, which would still copy the archive and write a checksum.
 function(cmmdc_fail)
   file(REMOVE ${CPACK_PACKAGE_FILES})
   message(FATAL_ERROR "cmmdc: " ${ARGN})
@@ -55,8 +49,8 @@ function(cmmdc_files_below root out)
   set(${out} "${files}" PARENT_SCOPE)
 endfunction()
 
-# What the archive must hold: the source files that project-config.cmake
-# copied (the commit's, which git lists), or the install tree.
+# What the archive must hold: project-config.cmake's source files, or the
+# install tree.
 set(cmmdc_name "${CPACK_PACKAGE_FILE_NAME}")
 if(DEFINED CPACK_CMMDC_SOURCE_TREE)
   set(cmmdc_parent "${CPACK_CMMDC_SOURCE_TREE}")
@@ -85,7 +79,7 @@ list(SORT cmmdc_expected)
 
 foreach(cmmdc_archive IN LISTS CPACK_PACKAGE_FILES)
   get_filename_component(cmmdc_file_name "${cmmdc_archive}" NAME)
-  # Whatever an earlier run left beside the build must not outlive a failure.
+  # What an earlier run left beside the build must not outlive a failure.
   string(TOLOWER "${CPACK_PACKAGE_CHECKSUM}" cmmdc_checksum)
   file(REMOVE "${CPACK_PACKAGE_DIRECTORY}/${cmmdc_file_name}"
     "${CPACK_PACKAGE_DIRECTORY}/${cmmdc_file_name}.${cmmdc_checksum}")
@@ -124,8 +118,7 @@ foreach(cmmdc_archive IN LISTS CPACK_PACKAGE_FILES)
         COMMAND "${CMMDC_GZIP}" -9 -n
         WORKING_DIRECTORY "${cmmdc_parent}" OUTPUT_FILE "${cmmdc_archive}")
     else()
-      # ZIP keeps local times: written in UTC, they are the same everywhere.
-      # touch -t, which POSIX has, takes the time in the TZ given.
+      # ZIP keeps local times: in UTC, the same everywhere.
       string(TIMESTAMP cmmdc_touch_time "%Y%m%d%H%M.%S" UTC)  # SOURCE_DATE_EPOCH
       cmmdc_run(COMMAND "${CMAKE_COMMAND}" -E env TZ=UTC
         "${CMMDC_TOUCH}" -t "${cmmdc_touch_time}" ${cmmdc_entries}

@@ -73,16 +73,17 @@ set(CMAKE_TRY_COMPILE_CONFIGURATION Release)
 set(CMAKE_C_COMPILER_TARGET ${CMMDC_ZIG_TARGET})
 set(CMAKE_CXX_COMPILER_TARGET ${CMMDC_ZIG_TARGET})
 
-# GNU binutils' strip for the target's processor, the same on every
-# machine: CMake would take llvm-strip where it is installed, which strips
-# to other bytes, and GNU strip for the build machine knows no other
-# processor.
+# GNU binutils for the target's processor, the same on every machine:
+# CMake would take llvm-strip where it is installed, which strips to other
+# bytes, and GNU's objdump for the build machine knows no other processor.
 if(CMMDC_ZIG_TARGET MATCHES "^([^-]+)-linux")
-  set(strip ${CMAKE_MATCH_1}-linux-gnu-strip)
-  find_program(CMAKE_STRIP ${strip})
-  if(NOT CMAKE_STRIP)
-    message(FATAL_ERROR "cmmdc: the ${CMMDC_ZIG_TARGET} build strips with ${strip}, which is not installed "
-      "(Debian: binutils-${CMAKE_MATCH_1}-linux-gnu, or binutils on an ${CMAKE_MATCH_1} machine)")
+  set(binutils ${CMAKE_MATCH_1}-linux-gnu)
+  find_program(CMAKE_STRIP ${binutils}-strip)
+  find_program(CMAKE_OBJDUMP ${binutils}-objdump)
+  if(NOT CMAKE_STRIP OR NOT CMAKE_OBJDUMP)
+    message(FATAL_ERROR "cmmdc: the ${CMMDC_ZIG_TARGET} build strips with ${binutils}-strip, and its tests "
+      "disassemble with ${binutils}-objdump: install them (Debian: binutils-${binutils}, or binutils on an "
+      "${CMAKE_MATCH_1} machine)")
   endif()
 endif()
 
