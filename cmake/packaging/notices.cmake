@@ -1,36 +1,123 @@
 # NOTICES.txt beside the README: the runtime libraries that the toolchain
-# links into cmmdc, as notices/runtimes.cmake declares them, with the
-# licences that ask to travel with them, and the same list as
-# cmmdc.spdx.json. Declared here, in cmmdc-notices.cmake in the build
-# folder; notices/write.cmake makes both at install time, so in every
-# archive. cmmdc-runtime.txt beside it names each part and the files it
-# gives the link ("dpkg" for a package's), for CI's .ci/notices-complete,
-# which reads the link from the linker's map: GNU ld's, written beside
-# cmmdc wherever the linker takes -Map.
+# links into cmmdc, as notices/runtimes.cmake declares them, each with the
+# licence texts that travel with it; and cmmdc.spdx.json, the same as SPDX.
+# Both are made here, in the build folder's cmmdc-notices; notices/write.cmake
+# installs the second with the binary's checksum. cmmdc-runtime.txt names
+# each part and the files it gives the link ("dpkg": a package's) for CI's
+# .ci/notices-complete, which reads the linker's map: GNU ld's, written
+# beside cmmdc wherever the linker takes -Map.
 include(${CMAKE_CURRENT_LIST_DIR}/release.cmake)
-cmmdc_archive_name(Source CMMDC_SOURCE_ARCHIVE)
-include(${CMAKE_CURRENT_LIST_DIR}/notices/runtimes.cmake)
-set(declared "set(cmmdc_parts [==[${cmmdc_parts}]==])\nset(cmmdc_missing [==[${cmmdc_missing}]==])
-set(cmmdc_fields [==[${cmmdc_fields}]==])\n")
-set(runtime "")
-foreach(part IN LISTS cmmdc_parts)
-  foreach(field IN LISTS cmmdc_fields)
-    string(APPEND declared "set(cmmdc_${part}_${field} [==[${cmmdc_${part}_${field}}]==])\n")
+cmmdc_archive_name(Source source_archive)
+set(cmmdc_notes "${CMAKE_CURRENT_LIST_DIR}/notices")
+
+# A JSON string of `text`: a ";" as \u003b, which string(JSON) would split.
+function(cmmdc_json out text)
+  string(REPLACE "\\" "\\\\" text "${text}")
+  string(REPLACE "\"" "\\\"" text "${text}")
+  string(REPLACE "\n" "\\n" text "${text}")
+  string(REPLACE "\t" "\\t" text "${text}")
+  string(REPLACE ";" "\\u003b" text "${text}")
+  set(${out} "\"${text}\"" PARENT_SCOPE)
+endfunction()
+
+cmmdc_json(j_name "cmmdc ${PROJECT_VERSION}, the binary")
+cmmdc_json(j_binary "${CMAKE_INSTALL_BINDIR}/cmmdc${CMAKE_EXECUTABLE_SUFFIX}")
+# The time and the binary's checksum are written at install time. SPDX's
+# form for the tool: "Tool: " and its name and version, joined by "-".
+set(cmmdc_spdx "{\"spdxVersion\": \"SPDX-2.3\", \"dataLicense\": \"CC0-1.0\", \"SPDXID\": \"SPDXRef-DOCUMENT\",
+  \"name\": ${j_name}, \"creationInfo\": {\"creators\": [\"Tool: cmmdc-notices-${PROJECT_VERSION}\"], \"created\": \"\"},
+  \"packages\": [{\"SPDXID\": \"SPDXRef-cmmdc\", \"name\": \"cmmdc\", \"versionInfo\": \"${PROJECT_VERSION}\",
+    \"downloadLocation\": \"NOASSERTION\", \"filesAnalyzed\": false,
+    \"checksums\": [{\"algorithm\": \"SHA256\", \"checksumValue\": \"\"}],
+    \"licenseConcluded\": \"MIT\", \"licenseDeclared\": \"MIT\",
+    \"copyrightText\": \"Copyright (c) 2026 the cmmdc authors\", \"comment\": ${j_binary}}],
+  \"relationships\": [
+    {\"spdxElementId\": \"SPDXRef-DOCUMENT\", \"relationshipType\": \"DESCRIBES\", \"relatedSpdxElement\": \"SPDXRef-cmmdc\"}]}")
+set(cmmdc_keys "")
+set(cmmdc_missing "")
+set(cmmdc_runtime "")
+set(cmmdc_n 0)
+
+# A part, as runtimes.cmake declares it: its head line in the notice of its
+# licence file, with its notes and licence texts there once each; its SPDX
+# package, linked into the binary; its line of cmmdc-runtime.txt.
+macro(cmmdc_part name)
+  cmake_parse_arguments(p "" "VERSION;SOURCE;DOWNLOAD;LICENCE;FILE;FROM;USES;MATCH;CODE_SOURCE;CODE_VERSION"
+    "TEXTS;NOTES" ${ARGN})
+  string(MD5 key "${p_FILE}")
+  if(NOT key IN_LIST cmmdc_keys)
+    list(APPEND cmmdc_keys ${key})
+    file(READ "${p_FILE}" text)
+    set(cmmdc_licence_${key} "\nFrom ${p_FROM}:\n\n${text}")
+  endif()
+  string(APPEND cmmdc_head_${key} "- ${name} ${p_VERSION}, built from ${p_SOURCE}: ${p_USES}\n")
+  # What the notes name.
+  set(name "${name}")
+  set(version "${p_VERSION}")
+  set(code_source "${p_CODE_SOURCE}")
+  set(code_version "${p_CODE_VERSION}")
+  foreach(note IN LISTS p_NOTES)
+    if(NOT note IN_LIST cmmdc_notes_${key})
+      list(APPEND cmmdc_notes_${key} ${note})
+      file(READ "${cmmdc_notes}/${note}" text)
+      string(CONFIGURE "${text}" text @ONLY)
+      string(APPEND cmmdc_said_${key} "\n${text}")
+    endif()
   endforeach()
-  string(APPEND runtime "${part} ${cmmdc_${part}_MATCH}\n")
+  foreach(licence IN LISTS p_TEXTS)
+    if(NOT licence IN_LIST cmmdc_texts_${key})
+      list(APPEND cmmdc_texts_${key} ${licence})
+      file(READ "/usr/share/common-licenses/${licence}" text)
+      string(APPEND cmmdc_licence_${key} "\nFrom /usr/share/common-licenses/${licence}:\n\n${text}")
+    endif()
+  endforeach()
+  math(EXPR cmmdc_n "${cmmdc_n} + 1")
+  foreach(field IN ITEMS VERSION SOURCE DOWNLOAD LICENCE)
+    cmmdc_json(j_${field} "${p_${field}}")
+  endforeach()
+  cmmdc_json(j_name "${name}")
+  cmmdc_json(j_uses "in cmmdc: ${p_USES}")
+  string(JSON cmmdc_spdx SET "${cmmdc_spdx}" packages ${cmmdc_n} "{\"SPDXID\": \"SPDXRef-Package-${cmmdc_n}\",
+    \"name\": ${j_name}, \"versionInfo\": ${j_VERSION}, \"sourceInfo\": ${j_SOURCE},
+    \"downloadLocation\": ${j_DOWNLOAD}, \"filesAnalyzed\": false, \"licenseConcluded\": ${j_LICENCE},
+    \"licenseDeclared\": \"NOASSERTION\", \"copyrightText\": \"NOASSERTION\", \"comment\": ${j_uses}}")
+  string(JSON cmmdc_spdx SET "${cmmdc_spdx}" relationships ${cmmdc_n} "{\"spdxElementId\": \"SPDXRef-cmmdc\",
+    \"relationshipType\": \"STATIC_LINK\", \"relatedSpdxElement\": \"SPDXRef-Package-${cmmdc_n}\"}")
+  string(APPEND cmmdc_runtime "${name} ${p_MATCH}\n")
+endmacro()
+include(${CMAKE_CURRENT_LIST_DIR}/notices/runtimes.cmake)
+
+set(text "")
+string(APPEND text "Notices for the cmmdc binary beside this file\n\n"
+  "cmmdc itself is under the MIT licence, in LICENSE beside this file.\n")
+if(cmmdc_keys)
+  string(APPEND text "Parts of the toolchain's runtime are linked into it. Each is listed below\n"
+    "with where it came from, its licence file, and any licence text it asks for.\n")
+endif()
+if(cmmdc_missing)
+  list(JOIN cmmdc_missing "; " cmmdc_missing)
+  string(APPEND text "\nThis file is incomplete. Missing, and to be supplied by\n"
+    "whoever distributes this binary: ${cmmdc_missing}.\n")
+  cmmdc_json(j_comment "Incomplete. Missing: ${cmmdc_missing}")
+  string(JSON cmmdc_spdx SET "${cmmdc_spdx}" creationInfo comment "${j_comment}")
+endif()
+foreach(key IN LISTS cmmdc_keys)
+  string(APPEND text "\n==============================================================================\n"
+    "${cmmdc_head_${key}}${cmmdc_said_${key}}${cmmdc_licence_${key}}")
 endforeach()
-file(WRITE "${PROJECT_BINARY_DIR}/cmmdc-notices.cmake" "${declared}")
-file(WRITE "${PROJECT_BINARY_DIR}/cmmdc-runtime.txt" "${runtime}")
+file(WRITE "${PROJECT_BINARY_DIR}/cmmdc-notices/NOTICES.txt" "${text}")
+file(WRITE "${PROJECT_BINARY_DIR}/cmmdc-notices/cmmdc.spdx.json" "${cmmdc_spdx}")
+file(WRITE "${PROJECT_BINARY_DIR}/cmmdc-runtime.txt" "${cmmdc_runtime}")
 if(NOT MSVC AND NOT APPLE AND NOT CMMDC_ZIG)
   check_linker_flag(CXX "LINKER:-Map=${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/cmmdc-map-probe.map" CMMDC_HAVE_LINKER_MAP)
   if(CMMDC_HAVE_LINKER_MAP)
     target_link_options(cmmdc PRIVATE "LINKER:-Map=$<TARGET_FILE:cmmdc>.map")
   endif()
 endif()
+install(FILES "${PROJECT_BINARY_DIR}/cmmdc-notices/NOTICES.txt" DESTINATION ${CMMDC_DOCDIR})
 install(CODE "
-  set(CMMDC_NOTICES \"${CMMDC_DOCDIR}/NOTICES.txt\")
+  set(CMMDC_DOCS \"${CMMDC_DOCDIR}\")
   set(CMMDC_BINARY \"${CMAKE_INSTALL_BINDIR}/cmmdc${CMAKE_EXECUTABLE_SUFFIX}\")
-  set(CMMDC_VERSION \"${PROJECT_VERSION}\")
-  set(CMMDC_SOURCE_ARCHIVE \"${CMMDC_SOURCE_ARCHIVE}\")
-  include(\"${PROJECT_BINARY_DIR}/cmmdc-notices.cmake\")
+  set(CMMDC_SPDX \"${PROJECT_BINARY_DIR}/cmmdc-notices/cmmdc.spdx.json\")
+  set(CMMDC_MISSING [==[${cmmdc_missing}]==])
   include(\"${CMAKE_CURRENT_LIST_DIR}/notices/write.cmake\")")

@@ -1,72 +1,48 @@
-# The runtime libraries that each toolchain links into cmmdc, declared:
-# notices.cmake includes this at configure time, write.cmake makes
-# NOTICES.txt and cmmdc.spdx.json of what it declares, and CI's
-# .ci/notices-complete holds every build of an archive to what its linker
-# reports that it took. A toolchain not declared here gets notices that
-# say they are incomplete.
-#
-# Each library is a part: its name, version, what it was built from, its
-# licence (an SPDX expression), its licence file (FILE, as the notice names
-# it FROM), the licences of /usr/share/common-licenses that it asks for
-# (TEXTS), the notes of this folder that say what else it asks (NOTES), and
-# what cmmdc takes of it (USES); the notes name the part, its version and
-# the source package of its code (CODE_SOURCE, CODE_VERSION). MATCH is
-# "dpkg" for a package's files, which dpkg knows, or a pattern of the names
-# of the files it gives the link (Zig builds them into its cache), for
-# .ci/notices-complete.
-set(cmmdc_single VERSION SOURCE DOWNLOAD LICENCE FILE FROM USES MATCH CODE_SOURCE CODE_VERSION)
-set(cmmdc_fields ${cmmdc_single} TEXTS NOTES)
-macro(cmmdc_part name)
-  cmake_parse_arguments(cmmdc_p "" "${cmmdc_single}" "TEXTS;NOTES" ${ARGN})
-  list(APPEND cmmdc_parts "${name}")
-  foreach(cmmdc_f IN LISTS cmmdc_fields)
-    set("cmmdc_${name}_${cmmdc_f}" "${cmmdc_p_${cmmdc_f}}")
-  endforeach()
+# The runtime libraries that each toolchain links into cmmdc, declared, a
+# part each (see cmmdc_part in ../notices.cmake): its name, version, what
+# it was built from, its licence (an SPDX expression), its licence file
+# (FILE, which the notice names as FROM), the licences of
+# /usr/share/common-licenses it asks for (TEXTS), the notes of this folder
+# that say what else it asks (NOTES, which may name the part, its version
+# and its code's source package, CODE_SOURCE and CODE_VERSION), what cmmdc
+# takes of it (USES), and, for .ci/notices-complete, MATCH: "dpkg" for a
+# package's files, or a pattern of the names of the files it gives the
+# link. A toolchain not declared here gets notices that say they are
+# incomplete.
+
+# A part that a Debian package gives, at the version dpkg has installed,
+# with the package's copyright file. A cross toolchain's package is built
+# from the library's own source package, which its Built-Using names (one
+# matching BUILT_USING), by one that holds only the packaging.
+macro(cmmdc_debian_part package)
+  cmake_parse_arguments(d "" "LICENCE;USES;BUILT_USING" "TEXTS;NOTES" ${ARGN})
+  execute_process(COMMAND dpkg-query -W "-f=\${Version};\${source:Package};\${source:Version};\${Built-Using}"
+    "${package}" OUTPUT_VARIABLE d_fields RESULT_VARIABLE d_status ERROR_QUIET)
+  if(NOT d_status EQUAL 0 OR NOT EXISTS "/usr/share/doc/${package}/copyright")
+    list(APPEND cmmdc_missing "${package}, which dpkg has not installed here, with its copyright file")
+  else()
+    list(GET d_fields 0 d_version)
+    list(GET d_fields 1 d_source)
+    list(GET d_fields 2 d_source_version)
+    list(GET d_fields 3 d_built_by)
+    set(d_built "Debian's source package ${d_source} ${d_source_version}")
+    set(d_code_source "${d_source}")
+    set(d_code_version "${d_source_version}")
+    if(d_BUILT_USING AND NOT d_source MATCHES "^${d_BUILT_USING}$" AND
+       d_built_by MATCHES "(^|, )(${d_BUILT_USING}) \\(= ([^)]*)\\)")
+      set(d_code_source "${CMAKE_MATCH_2}")
+      set(d_code_version "${CMAKE_MATCH_3}")
+      set(d_built "Debian's source package ${d_code_source} ${d_code_version} (Built-Using), \
+by the packaging of ${d_source} ${d_source_version}")
+    endif()
+    file(REAL_PATH "/usr/share/doc/${package}/copyright" d_file)
+    cmmdc_part("${package}" VERSION "${d_version}" SOURCE "${d_built}"
+      DOWNLOAD "https://snapshot.debian.org/package/${d_source}/${d_source_version}/"
+      LICENCE "${d_LICENCE}" FILE "${d_file}" FROM "${d_file}" USES "${d_USES}" MATCH dpkg
+      CODE_SOURCE "${d_code_source}" CODE_VERSION "${d_code_version}" TEXTS ${d_TEXTS} NOTES ${d_NOTES})
+  endif()
 endmacro()
 
-# A part that a package of Debian's gives, at the version dpkg has
-# installed, with the package's copyright file. A cross toolchain's
-# package is built from the library's own source package, which its
-# Built-Using names (a library matching BUILT_USING), by one that holds
-# only the packaging.
-function(cmmdc_debian_part package)
-  cmake_parse_arguments(d "" "LICENCE;USES;BUILT_USING" "TEXTS;NOTES" ${ARGN})
-  execute_process(COMMAND dpkg-query -W "-f=\${Version}\t\${source:Package}\t\${source:Version}\t\${Built-Using}"
-    "${package}" OUTPUT_VARIABLE fields RESULT_VARIABLE status ERROR_QUIET)
-  set(file "/usr/share/doc/${package}/copyright")
-  if(NOT status EQUAL 0 OR NOT EXISTS "${file}")
-    set(cmmdc_missing ${cmmdc_missing} "${package}, which dpkg has not installed here, with its copyright file"
-      PARENT_SCOPE)
-    return()
-  endif()
-  string(REPLACE "\t" ";" fields "${fields}")
-  list(GET fields 0 version)
-  list(GET fields 1 source)
-  list(GET fields 2 source_version)
-  list(GET fields 3 built_by)
-  set(built "Debian's source package ${source} ${source_version}")
-  set(code_source "${source}")
-  set(code_version "${source_version}")
-  if(d_BUILT_USING AND NOT source MATCHES "^${d_BUILT_USING}$" AND
-     built_by MATCHES "(^|, )(${d_BUILT_USING}) \\(= ([^)]*)\\)")
-    set(code_source "${CMAKE_MATCH_2}")
-    set(code_version "${CMAKE_MATCH_3}")
-    set(built "Debian's source package ${code_source} ${code_version} (Built-Using), \
-by the packaging of ${source} ${source_version}")
-  endif()
-  file(REAL_PATH "${file}" real)
-  cmmdc_part("${package}" VERSION "${version}" SOURCE "${built}"
-    DOWNLOAD "https://snapshot.debian.org/package/${source}/${source_version}/"
-    LICENCE "${d_LICENCE}" FILE "${real}" FROM "${real}" USES "${d_USES}" MATCH dpkg
-    CODE_SOURCE "${code_source}" CODE_VERSION "${code_version}" TEXTS ${d_TEXTS} NOTES ${d_NOTES})
-  set(cmmdc_parts "${cmmdc_parts}" PARENT_SCOPE)
-  foreach(f IN LISTS cmmdc_fields)
-    set(cmmdc_${package}_${f} "${cmmdc_${package}_${f}}" PARENT_SCOPE)
-  endforeach()
-endfunction()
-
-set(cmmdc_parts "")
-set(cmmdc_missing "")
 set(cmmdc_gcc_licence "GPL-3.0-or-later WITH GCC-exception-3.1")
 string(REGEX MATCH "^[0-9]+" cmmdc_gcc "${CMAKE_CXX_COMPILER_VERSION}")
 if(CMMDC_MSVC_RUNTIME)
