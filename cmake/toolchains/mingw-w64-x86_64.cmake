@@ -4,8 +4,8 @@
 #   cmake -S . -B build-mingw --toolchain cmake/toolchains/mingw-w64-x86_64.cmake
 #
 # Debian's posix thread-model compilers first: with its win32 model GCC 12
-# has no std::mutex, which GoogleTest needs. Other distributions have one
-# compiler, of the posix model, under the plain name.
+# has no std::mutex, which GoogleTest needs. Elsewhere the plain name is
+# of the posix model.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -16,17 +16,16 @@ set(CMAKE_C_COMPILER ${CMMDC_MINGW_CC})
 set(CMAKE_CXX_COMPILER ${CMMDC_MINGW_CXX})
 set(CMAKE_RC_COMPILER ${CMMDC_MINGW_TRIPLE}-windres)
 
-# Libraries and packages come from the target's tree only, never the host's.
-# Debian's tree, and Fedora's.
+# Libraries and packages from the target's tree only: Debian's, Fedora's.
 set(CMAKE_FIND_ROOT_PATH /usr/${CMMDC_MINGW_TRIPLE} /usr/${CMMDC_MINGW_TRIPLE}/sys-root/mingw)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Debian keeps wine64 off PATH. With it, ctest and test discovery run the
-# .exe files through wine, by way of wine-test-launcher, which tries again
-# a run that wine ended before the program started.
+# Debian keeps wine64 off PATH. ctest and the tests run the .exe files
+# through wine by wine-test-launcher, which tries again a run that wine
+# ended before the program started.
 find_program(CMMDC_WINE64 NAMES wine64 PATHS /usr/lib/wine)
 if(CMMDC_WINE64)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-test-launcher ${CMMDC_WINE64})
