@@ -1,6 +1,5 @@
-# How every program here is compiled (cmmdc_build_options: the warnings
-# and the usual hardening) and how cmmdc links its runtime
-# (cmmdc_link_options), with the probes behind them.
+# How every program here is compiled (cmmdc_build_options) and how cmmdc
+# links its runtime (cmmdc_link_options), with the probes behind them.
 include(CheckCompilerFlag)
 include(CheckLinkerFlag)
 include(${CMAKE_CURRENT_LIST_DIR}/link-checks.cmake)
@@ -26,10 +25,9 @@ else()
     target_compile_options(cmmdc_build_options INTERFACE -fstack-protector-strong)
     target_link_options(cmmdc_build_options INTERFACE -fstack-protector-strong)
   endif()
-  # FORTIFY only where optimizing, without which glibc warns and checks
-  # nothing, and in each configuration whose flags give no level of their
-  # own (a distribution's 3, say). MinGW-w64 has it in libssp, which the
-  # stack protector's link option brings in.
+  # FORTIFY where optimizing, without which glibc checks nothing, unless
+  # the configuration's flags give a level (a distribution's 3, say).
+  # MinGW-w64 has it in libssp, which the stack protector's link brings in.
   set(CMMDC_FORTIFIED_CONFIGS "")
   if(NOT WIN32 OR (MINGW AND CMMDC_HAVE_STACK_PROTECTOR))
     foreach(config IN ITEMS Release RelWithDebInfo MinSizeRel)
@@ -100,8 +98,7 @@ if(CMMDC_STATIC_RUNTIME)
       target_link_options(cmmdc_link_options INTERFACE -static-pie)
       set(CMMDC_STATIC_PIE ON)
       # It applies its relocations itself at start: packed, they cost a
-      # fraction of the time and space. (A dynamic build's loader would
-      # need to know them: glibc's from 2.36 on.)
+      # fraction of the time and space.
       cmmdc_check_packed_relocations(CMMDC_HAVE_PACKED_RELOCATIONS)
       if(CMMDC_HAVE_PACKED_RELOCATIONS)
         target_link_options(cmmdc_link_options INTERFACE LINKER:-z,pack-relative-relocs)

@@ -5,8 +5,8 @@
 # -static-pie and gives a static executable of type EXEC.
 #
 # cmmdc_check_packed_relocations(<var>): ON where a static PIE links with
-# -z pack-relative-relocs without a warning, and runs (a cross build's
-# through its emulator, or not at all).
+# -z pack-relative-relocs without a warning, and runs (through a cross
+# build's emulator).
 
 set(CMMDC_PROBE "${CMAKE_CURRENT_LIST_DIR}/probe.cpp")
 

@@ -1,11 +1,9 @@
-# NOTICES.txt beside the README: the runtime libraries that the toolchain
-# links into cmmdc, as notices/runtimes.cmake declares them, each with the
-# licence texts that travel with it; and cmmdc.spdx.json, the same as SPDX.
-# Both are made here, in the build folder's cmmdc-notices; notices/write.cmake
-# installs the second with the binary's checksum. cmmdc-runtime.txt names
-# each part and the files it gives the link ("dpkg": a package's) for CI's
-# .ci/notices-complete, which reads the linker's map: GNU ld's, written
-# beside cmmdc wherever the linker takes -Map.
+# NOTICES.txt beside the README: the runtime libraries linked into cmmdc,
+# as notices/runtimes.cmake declares them, with the licence texts that
+# travel with them; cmmdc.spdx.json, the same as SPDX, which
+# notices/write.cmake installs with the binary's checksum. Both are made
+# in the build folder's cmmdc-notices, and cmmdc-runtime.txt for CI's
+# .ci/notices-complete, which reads GNU ld's map, written beside cmmdc.
 include(${CMAKE_CURRENT_LIST_DIR}/release.cmake)
 cmmdc_archive_name(Source source_archive)
 set(cmmdc_notes "${CMAKE_CURRENT_LIST_DIR}/notices")
@@ -22,8 +20,7 @@ endfunction()
 
 cmmdc_json(j_name "cmmdc ${PROJECT_VERSION}, the binary")
 cmmdc_json(j_binary "${CMAKE_INSTALL_BINDIR}/cmmdc${CMAKE_EXECUTABLE_SUFFIX}")
-# The time and the binary's checksum are written at install time. SPDX's
-# form for the tool: "Tool: " and its name and version, joined by "-".
+# SPDX's form for the tool: "Tool: " and its name and version, joined by "-".
 set(cmmdc_spdx "{\"spdxVersion\": \"SPDX-2.3\", \"dataLicense\": \"CC0-1.0\", \"SPDXID\": \"SPDXRef-DOCUMENT\",
   \"name\": ${j_name}, \"creationInfo\": {\"creators\": [\"Tool: cmmdc-notices-${PROJECT_VERSION}\"], \"created\": \"\"},
   \"packages\": [{\"SPDXID\": \"SPDXRef-cmmdc\", \"name\": \"cmmdc\", \"versionInfo\": \"${PROJECT_VERSION}\",
@@ -38,9 +35,8 @@ set(cmmdc_missing "")
 set(cmmdc_runtime "")
 set(cmmdc_n 0)
 
-# A part, as runtimes.cmake declares it: its head line in the notice of its
-# licence file, with its notes and licence texts there once each; its SPDX
-# package, linked into the binary; its line of cmmdc-runtime.txt.
+# A part: its head line in the notice of its licence file, with its notes
+# and licence texts there once each; its SPDX package; its runtime line.
 macro(cmmdc_part name)
   cmake_parse_arguments(p "" "VERSION;SOURCE;DOWNLOAD;LICENCE;FILE;FROM;USES;MATCH;CODE_SOURCE;CODE_VERSION"
     "TEXTS;NOTES" ${ARGN})

@@ -1,12 +1,9 @@
-# `cpack` in the build folder: cmmdc-VERSION-win64.zip on Windows (-msvc
-# for a Visual C++ build), cmmdc-VERSION-PROCESSOR-linux-LIBC.tar.gz on
-# Linux (-dynamic, or -static-cxx, where the C library is not linked in),
-# cmmdc-VERSION-SYSTEM-PROCESSOR.tar.gz elsewhere, each with a .sha256 and
-# the binary stripped; `cpack --config CPackSourceConfig.cmake`, the
-# sources. project-config.cmake and reproducible-archives.cmake make one
-# commit's archives the same bytes wherever they are made. The names, with
-# the release set's, go into cmmdc-packages.txt in the build folder for the
-# scripts and tests, a fact a line:
+# `cpack` in the build folder: the archive that BUILDING.md's table names,
+# with a .sha256 and the binary stripped; `cpack --config
+# CPackSourceConfig.cmake`, the sources. project-config.cmake and
+# reproducible-archives.cmake make one commit's archives the same bytes
+# anywhere. The build folder's cmmdc-packages.txt names them for scripts
+# and tests, a fact a line:
 #
 #   version 1.0.0
 #   archive cmmdc-1.0.0-x86_64-linux-gnu.tar.gz   this build's

@@ -1,37 +1,27 @@
 # Read by cpack before each package, so that one commit's packages are the
 # same bytes wherever they are made:
-#
-# - SOURCE_DATE_EPOCH, the time of every entry and of a Windows
-#   executable's header: one set wins (empty is unset, not a number fails);
-#   else the last commit's time; else, where git cannot tell (no git, no
-#   .git, a checkout it refuses), the time of CMakeLists.txt, which a
-#   source package carries for each of its files.
-# - The source package: the last commit's files as committed (LF line
-#   ends), or outside a checkout all but .git, build folders and the build
-#   tree, copied into cmmdc-source-tree in the build folder and listed in
-#   CPACK_CMMDC_SOURCE_FILES for reproducible-archives.cmake.
+# - SOURCE_DATE_EPOCH, the time of every entry and of a Windows header: one
+#   set wins (empty is unset, not a number fails); else the last commit's;
+#   else, where git cannot tell, the time of CMakeLists.txt, which a source
+#   package carries for each of its files.
+# - The source package: the last commit's files as committed, or outside a
+#   checkout all but .git and build folders, copied into the build folder's
+#   cmmdc-source-tree and listed in CPACK_CMMDC_SOURCE_FILES.
 
 cmake_policy(VERSION 3.21)  # cpack reads this with no policies set
 
-set(cmmdc_git_toplevel "")
+# A checkout of its own: a source package unpacked inside another
+# repository is none.
+set(cmmdc_checkout OFF)
 find_program(CMMDC_GIT git)
-if(CMMDC_GIT)
-  execute_process(COMMAND "${CMMDC_GIT}" -C "${CPACK_CMMDC_SOURCE_DIR}" rev-parse --show-toplevel
-    RESULT_VARIABLE cmmdc_git_status OUTPUT_VARIABLE cmmdc_git_toplevel
-    OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-  # A source package unpacked inside some other repository is not a checkout.
-  file(REAL_PATH "${CPACK_CMMDC_SOURCE_DIR}" cmmdc_source)
-  if(NOT cmmdc_git_status EQUAL 0 OR cmmdc_git_toplevel STREQUAL "")
-    set(cmmdc_git_toplevel "")
-  else()
-    file(REAL_PATH "${cmmdc_git_toplevel}" cmmdc_git_toplevel)
-    if(NOT cmmdc_git_toplevel STREQUAL cmmdc_source)
-      set(cmmdc_git_toplevel "")
-    endif()
+if(CMMDC_GIT AND EXISTS "${CPACK_CMMDC_SOURCE_DIR}/.git")
+  execute_process(COMMAND "${CMMDC_GIT}" -C "${CPACK_CMMDC_SOURCE_DIR}" rev-parse HEAD
+    RESULT_VARIABLE cmmdc_git_status OUTPUT_QUIET ERROR_QUIET)
+  if(cmmdc_git_status EQUAL 0)
+    set(cmmdc_checkout ON)
   endif()
 endif()
 
-# Runs git in the source folder; fails cpack, naming the command, if it fails.
 function(cmmdc_git out)
   execute_process(COMMAND "${CMMDC_GIT}" -C "${CPACK_CMMDC_SOURCE_DIR}" -c core.quotePath=false ${ARGN}
     RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE error)
@@ -46,7 +36,7 @@ set(cmmdc_epoch "$ENV{SOURCE_DATE_EPOCH}")
 if(NOT cmmdc_epoch STREQUAL "" AND NOT cmmdc_epoch MATCHES "^[0-9]+$")
   message(FATAL_ERROR "cmmdc: SOURCE_DATE_EPOCH is not a number of seconds: '${cmmdc_epoch}'")
 elseif(cmmdc_epoch STREQUAL "")
-  if(cmmdc_git_toplevel)
+  if(cmmdc_checkout)
     cmmdc_git(cmmdc_epoch log -1 --format=%ct)
     string(STRIP "${cmmdc_epoch}" cmmdc_epoch)
   endif()
@@ -66,7 +56,7 @@ if(CPACK_PACKAGE_FILE_NAME STREQUAL CPACK_SOURCE_PACKAGE_FILE_NAME)
   set(cmmdc_root "${CPACK_CMMDC_SOURCE_TREE}/${CPACK_PACKAGE_FILE_NAME}")
   file(REMOVE_RECURSE "${CPACK_CMMDC_SOURCE_TREE}")
   file(MAKE_DIRECTORY "${cmmdc_root}")
-  if(cmmdc_git_toplevel)
+  if(cmmdc_checkout)
     cmmdc_git(cmmdc_changed diff --name-only HEAD)
     if(cmmdc_changed)
       string(STRIP "${cmmdc_changed}" cmmdc_changed)

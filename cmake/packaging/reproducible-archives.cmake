@@ -1,14 +1,11 @@
 # Run by cpack on each archive it has made, before it copies it beside the
-# build and writes its checksum: makes it anew from the tree it is to hold
-# (the install tree, or project-config.cmake's source tree; listed here,
-# since CPack packs nothing from a path with a "[" in it) in one fixed
-# form, then checks that it holds exactly the tree's files, or fails cpack.
-# The form, the same on any file system, under any umask, time zone and
-# locale: entries in byte order, owner and group 0, modes 644 or 755, every
-# time SOURCE_DATE_EPOCH; a gzip header with no time or name, ZIP times in
-# UTC and no extra fields. It needs chmod and GNU tar and gzip, or chmod,
-# touch and Info-ZIP's zip: without them it says so, and the archive is
-# CPack's own.
+# build and writes its checksum: makes it anew from its tree (listed here:
+# CPack packs nothing from a path with a "[") in one form whatever the
+# file system, umask, time zone and locale (entries in byte order, owner
+# and group 0, modes 644 or 755, every time SOURCE_DATE_EPOCH, gzip with no
+# time or name, ZIP times in UTC without extra fields), then fails cpack
+# unless it holds exactly the tree's files. Without chmod and GNU tar and
+# gzip, or chmod, touch and Info-ZIP's zip, it says so and leaves CPack's.
 
 cmake_policy(VERSION 3.21)  # cpack reads this with no policies set
 
@@ -18,7 +15,6 @@ function(cmmdc_fail)
   message(FATAL_ERROR "cmmdc: " ${ARGN})
 endfunction()
 
-# A number of seconds: project-config.cmake has set it, or refused it.
 set(cmmdc_epoch "$ENV{SOURCE_DATE_EPOCH}")
 
 find_program(CMMDC_TAR NAMES gtar tar)
@@ -41,28 +37,20 @@ function(cmmdc_run)
   endif()
 endfunction()
 
-# The files of the tree at `root`, relative to it.
-function(cmmdc_files_below root out)
-  # Brackets, * and ? in a path would be read as a pattern.
-  string(REGEX REPLACE "([][*?])" "[\\1]" pattern "${root}")
-  file(GLOB_RECURSE files RELATIVE "${root}" "${pattern}/*")
-  set(${out} "${files}" PARENT_SCOPE)
-endfunction()
-
-# What the archive must hold: project-config.cmake's source files, or the
-# install tree.
 set(cmmdc_name "${CPACK_PACKAGE_FILE_NAME}")
 if(DEFINED CPACK_CMMDC_SOURCE_TREE)
   set(cmmdc_parent "${CPACK_CMMDC_SOURCE_TREE}")
   set(cmmdc_files "${CPACK_CMMDC_SOURCE_FILES}")
 else()
   set(cmmdc_parent "${CPACK_TOPLEVEL_DIRECTORY}")
-  cmmdc_files_below("${CPACK_TEMPORARY_DIRECTORY}" cmmdc_files)
+  # Brackets, * and ? in a path would be read as a pattern.
+  string(REGEX REPLACE "([][*?])" "[\\1]" cmmdc_pattern "${CPACK_TEMPORARY_DIRECTORY}")
+  file(GLOB_RECURSE cmmdc_files RELATIVE "${CPACK_TEMPORARY_DIRECTORY}" "${cmmdc_pattern}/*")
 endif()
 if(NOT cmmdc_files)
   cmmdc_fail("there is nothing to pack in ${cmmdc_parent}/${cmmdc_name}")
 endif()
-# Every entry, folders too, under the archive's top folder, in byte order.
+# Every entry, folders too, in byte order.
 set(cmmdc_entries "${cmmdc_name}")
 set(cmmdc_expected "")
 foreach(cmmdc_file IN LISTS cmmdc_files)
@@ -104,7 +92,6 @@ foreach(cmmdc_archive IN LISTS CPACK_PACKAGE_FILES)
     message(WARNING "cmmdc: ${cmmdc_archive} is left as CPack made it, which differs from "
       "build to build: no ${cmmdc_missing} found (GNU tar, gzip, Info-ZIP zip, chmod, touch)")
   else()
-    # 755 for folders and executables, 644 for the rest, whatever the umask.
     cmmdc_run(COMMAND "${CMMDC_CHMOD}" -R u=rwX,go=rX "${cmmdc_name}" WORKING_DIRECTORY "${cmmdc_parent}")
     list(JOIN cmmdc_entries "\n" cmmdc_list)
     file(WRITE "${cmmdc_archive}.list" "${cmmdc_list}\n")
@@ -131,7 +118,6 @@ foreach(cmmdc_archive IN LISTS CPACK_PACKAGE_FILES)
     file(REMOVE "${cmmdc_archive}.list")
   endif()
 
-  # Read back: exactly the tree's files, or cpack fails.
   execute_process(COMMAND "${CMAKE_COMMAND}" -E tar tf "${cmmdc_archive}"
     RESULT_VARIABLE cmmdc_status OUTPUT_VARIABLE cmmdc_listing ERROR_VARIABLE cmmdc_error)
   if(NOT cmmdc_status EQUAL 0)

@@ -37,9 +37,8 @@ elseif(NOT CMMDC_ZIG_TARGET MATCHES "^([^-]+)-linux")
   message(FATAL_ERROR "cmake/toolchains/zig.cmake knows PROCESSOR-linux-* and PROCESSOR-macos targets, "
     "not ${CMMDC_ZIG_TARGET}")
 else()
-  # GNU binutils for the target's processor, the same on every machine:
-  # llvm-strip, which CMake would take where it is installed, strips to
-  # other bytes, and the build machine's objdump knows no other processor.
+  # GNU binutils for the target's processor: llvm-strip, which CMake would
+  # take, strips to other bytes.
   set(binutils ${CMAKE_MATCH_1}-linux-gnu)
   find_program(CMAKE_STRIP ${binutils}-strip)
   find_program(CMAKE_OBJDUMP ${binutils}-objdump)
@@ -57,21 +56,19 @@ else()
       set(CMAKE_CROSSCOMPILING_EMULATOR ${CMMDC_QEMU})
     endif()
   endif()
-  # Zig builds the runtime it links from source, once for each kind of
-  # link, a few core-minutes each: so every link is one kind, the configure
-  # checks' and the tests' too, a static PIE that optimizes across the
-  # runtime, which makes cmmdc a quarter smaller and start in a fifth fewer
-  # instructions. (Zig's -static-pie alone gives no PIE: link-checks.cmake.)
+  # Zig builds the runtime from source for each kind of link, for minutes:
+  # so every link, the probes' and the tests' too, is one kind, a static PIE
+  # optimized across the runtime (a quarter smaller, a fifth fewer
+  # instructions to start). Zig's -static-pie alone gives no PIE.
   set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -pie -flto")
 endif()
-# Named to CMake, so that it identifies the compiler by compiling alone,
-# not by a link without flags, which would build a Debug runtime.
+# So that CMake identifies the compiler by compiling alone, not by a link
+# that would build a Debug runtime.
 set(CMAKE_TRY_COMPILE_CONFIGURATION Release)
 set(CMAKE_C_COMPILER_TARGET ${CMMDC_ZIG_TARGET})
 set(CMAKE_CXX_COMPILER_TARGET ${CMMDC_ZIG_TARGET})
 
-# Zig's compilers, archiver and ranlib, run as Zig itself: CMake takes the
-# word after the compiler's path as its first argument.
+# Zig itself, as compilers, archiver and ranlib.
 set(CMAKE_C_COMPILER "${CMMDC_ZIG}" cc)
 set(CMAKE_CXX_COMPILER "${CMMDC_ZIG}" c++)
 set(CMAKE_AR "${CMMDC_ZIG}" CACHE FILEPATH "zig, whose ar archives" FORCE)
@@ -82,8 +79,8 @@ foreach(lang IN ITEMS C CXX)
   set(CMAKE_${lang}_ARCHIVE_FINISH "<CMAKE_RANLIB> ranlib <TARGET>")
 endforeach()
 # For macOS, CMake's rules want the linker's -v, which zig-rules.cmake
-# drops, and install_name_tool, which Zig lacks: a program without shared
-# libraries never needs it, and `false` fails if one does.
+# drops, and install_name_tool, which no program without shared libraries
+# needs: `false` fails if one does.
 if(CMAKE_SYSTEM_NAME STREQUAL "Darwin")
   set(CMAKE_USER_MAKE_RULES_OVERRIDE "${CMAKE_CURRENT_LIST_DIR}/zig-rules.cmake")
   find_program(CMAKE_INSTALL_NAME_TOOL NAMES install_name_tool false REQUIRED)

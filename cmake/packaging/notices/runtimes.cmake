@@ -1,19 +1,16 @@
-# The runtime libraries that each toolchain links into cmmdc, declared, a
-# part each (see cmmdc_part in ../notices.cmake): its name, version, what
-# it was built from, its licence (an SPDX expression), its licence file
-# (FILE, which the notice names as FROM), the licences of
-# /usr/share/common-licenses it asks for (TEXTS), the notes of this folder
-# that say what else it asks (NOTES, which may name the part, its version
-# and its code's source package, CODE_SOURCE and CODE_VERSION), what cmmdc
-# takes of it (USES), and, for .ci/notices-complete, MATCH: "dpkg" for a
-# package's files, or a pattern of the names of the files it gives the
-# link. A toolchain not declared here gets notices that say they are
-# incomplete.
+# The runtime libraries that each toolchain links into cmmdc, a part each
+# (cmmdc_part, ../notices.cmake): its name, version, source, licence (an
+# SPDX expression), licence file (FILE, named as FROM), the licences of
+# /usr/share/common-licenses it asks for (TEXTS), the notes here that say
+# what else it asks (NOTES; they may name CODE_SOURCE and CODE_VERSION),
+# what cmmdc takes of it (USES), and for .ci/notices-complete MATCH:
+# "dpkg", or a pattern of the names of the files it gives the link. Any
+# other toolchain's notices say they are incomplete.
 
-# A part that a Debian package gives, at the version dpkg has installed,
-# with the package's copyright file. A cross toolchain's package is built
-# from the library's own source package, which its Built-Using names (one
-# matching BUILT_USING), by one that holds only the packaging.
+# A Debian package's part, at the version dpkg has, with its copyright
+# file. A cross toolchain's is built from the library's source package,
+# which its Built-Using names (matching BUILT_USING), by one that holds
+# only the packaging.
 macro(cmmdc_debian_part package)
   cmake_parse_arguments(d "" "LICENCE;USES;BUILT_USING" "TEXTS;NOTES" ${ARGN})
   execute_process(COMMAND dpkg-query -W "-f=\${Version};\${source:Package};\${source:Version};\${Built-Using}"
@@ -44,16 +41,19 @@ by the packaging of ${d_source} ${d_source_version}")
 endmacro()
 
 set(cmmdc_gcc_licence "GPL-3.0-or-later WITH GCC-exception-3.1")
+set(cmmdc_libgcc LICENCE "${cmmdc_gcc_licence} AND LGPL-2.1-or-later" BUILT_USING "gcc-[0-9]+"
+  TEXTS GPL-3 LGPL-2.1 NOTES gcc.txt soft-fp.txt)
+set(cmmdc_libstdcxx LICENCE "${cmmdc_gcc_licence} AND GPL-2.0-or-later WITH GCC-exception-2.0" USES "libstdc++.a"
+  BUILT_USING "gcc-[0-9]+" TEXTS GPL-3 GPL-2 NOTES gcc.txt cp-demangle.txt stl.txt)
 string(REGEX MATCH "^[0-9]+" cmmdc_gcc "${CMAKE_CXX_COMPILER_VERSION}")
 if(CMMDC_MSVC_RUNTIME)
   list(APPEND cmmdc_missing "Microsoft's C and C++ runtime (/MT, \
 ${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}), linked statically: its redistribution terms are \
 those of the Visual Studio licence it was built under, which this build does not know")
 elseif(CMMDC_ZIG AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
-  # Zig 0.11.0's runtime for Linux, built from its own tree, whose licence
-  # files name them; compiler_rt's 128-bit arithmetic only where long
-  # double is that wide (aarch64, not x86_64). The versions are those of
-  # its musl's and its LLVM runtimes' sources.
+  # Zig's runtime for Linux, built from its tree, at the versions of its
+  # sources; compiler_rt's 128-bit arithmetic where long double is that
+  # wide (aarch64, not x86_64).
   get_filename_component(cmmdc_zig_root "${CMMDC_ZIG}" DIRECTORY)
   set(cmmdc_zig "Zig ${CMMDC_ZIG_VERSION}")
   set(cmmdc_llvm "Apache-2.0 WITH LLVM-exception")
@@ -87,14 +87,10 @@ elseif(MINGW AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # Debian's MinGW-w64, linked with -static.
   cmmdc_debian_part(mingw-w64-x86-64-dev LICENCE NOASSERTION
     USES "the MinGW-w64 runtime and winpthreads")
-  cmmdc_debian_part(gcc-mingw-w64-x86-64-posix LICENCE "${cmmdc_gcc_licence} AND LGPL-2.1-or-later"
-    USES "libgcc.a, libgcc_eh.a, libssp.a" BUILT_USING "gcc-[0-9]+" TEXTS GPL-3 LGPL-2.1 NOTES gcc.txt soft-fp.txt)
-  cmmdc_debian_part(g++-mingw-w64-x86-64-posix
-    LICENCE "${cmmdc_gcc_licence} AND GPL-2.0-or-later WITH GCC-exception-2.0"
-    USES "libstdc++.a" BUILT_USING "gcc-[0-9]+" TEXTS GPL-3 GPL-2 NOTES gcc.txt cp-demangle.txt stl.txt)
+  cmmdc_debian_part(gcc-mingw-w64-x86-64-posix ${cmmdc_libgcc} USES "libgcc.a, libgcc_eh.a, libssp.a")
+  cmmdc_debian_part(g++-mingw-w64-x86-64-posix ${cmmdc_libstdcxx})
 elseif(CMMDC_LIBC STREQUAL "gnu" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  # Debian's GCC for Linux, its own or a cross one, whose packages are
-  # named for the target's architecture.
+  # Debian's GCC for Linux, or a cross one, named for its architecture.
   set(cmmdc_arch "")
   if(CMAKE_CROSSCOMPILING)
     string(REPLACE "aarch64" "arm64" cmmdc_arch "-${CMAKE_SYSTEM_PROCESSOR}-cross")
@@ -107,17 +103,13 @@ elseif(CMMDC_LIBC STREQUAL "gnu" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   endif()
   cmmdc_debian_part(libc6-dev${cmmdc_arch} LICENCE LGPL-2.1-or-later BUILT_USING glibc
     USES "${cmmdc_libc}" TEXTS LGPL-2.1 NOTES ${cmmdc_libc_notes})
-  set(cmmdc_libgcc "libgcc.a and GCC's start-up files")
+  set(cmmdc_libgcc_uses "libgcc.a and GCC's start-up files")
   if(CMMDC_STATIC_RUNTIME)
-    set(cmmdc_libgcc "libgcc.a, libgcc_eh.a and GCC's start-up files")
+    set(cmmdc_libgcc_uses "libgcc.a, libgcc_eh.a and GCC's start-up files")
   endif()
-  cmmdc_debian_part(libgcc-${cmmdc_gcc}-dev${cmmdc_arch} LICENCE "${cmmdc_gcc_licence} AND LGPL-2.1-or-later"
-    USES "${cmmdc_libgcc}" BUILT_USING "gcc-[0-9]+"
-    TEXTS GPL-3 LGPL-2.1 NOTES gcc.txt soft-fp.txt)
+  cmmdc_debian_part(libgcc-${cmmdc_gcc}-dev${cmmdc_arch} ${cmmdc_libgcc} USES "${cmmdc_libgcc_uses}")
   if(CMMDC_STATIC_RUNTIME)
-    cmmdc_debian_part(libstdc++-${cmmdc_gcc}-dev${cmmdc_arch}
-      LICENCE "${cmmdc_gcc_licence} AND GPL-2.0-or-later WITH GCC-exception-2.0"
-      USES "libstdc++.a" BUILT_USING "gcc-[0-9]+" TEXTS GPL-3 GPL-2 NOTES gcc.txt cp-demangle.txt stl.txt)
+    cmmdc_debian_part(libstdc++-${cmmdc_gcc}-dev${cmmdc_arch} ${cmmdc_libstdcxx})
   endif()
 else()
   list(APPEND cmmdc_missing "the runtime of ${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION} \
