@@ -8,31 +8,30 @@ scratch=$(mktemp -d) || exit 1
 trap 'rm -rf "$scratch"' EXIT
 export CMMDC_WINE_RETRIES=
 failed=0
-# A case: the wine to run with, the program's arguments, the status and
-# output expected (a pattern of grep -x), and how many runs.
-case_of() {
-  : >"$scratch/runs"
-  out=$("$launcher" "$@" 2>/dev/null)
-  status=$?
-}
-check() {
-  if [ "$status" != "$1" ] || ! printf '%s\n' "$out" | grep -qxE -- "$2" || [ "$(wc -l <"$scratch/runs")" -ne "$3" ]; then
-    echo "$case: expected status $1, output '$2' and $3 run(s) counted; found $status, '$out' and $(wc -l <"$scratch/runs")"
-    failed=1
-  fi
-}
 # A wine that counts its runs, and cannot start a child.
 printf '#!/bin/sh\necho run >>"%s"\necho "cannot start x.exe: Internal error (1359)"\nexit 1\n' \
   "$scratch/runs" >"$scratch/wine-1359"
 chmod +x "$scratch/wine-1359"
+# A case: its name, the status, the output (a pattern of grep -E -x) and
+# the runs of the counting wine expected, then the wine to run with and
+# the program with its arguments.
+expect() {
+  name=$1 status=$2 output=$3 runs=$4
+  shift 4
+  : >"$scratch/runs"
+  out=$("$launcher" "$@" 2>/dev/null)
+  got=$?
+  ran=$(wc -l <"$scratch/runs")
+  if [ "$got" != "$status" ] || ! printf '%s\n' "$out" | grep -qxE -- "$output" || [ "$ran" -ne "$runs" ]; then
+    echo "$name: expected status $status, output '$output' and $runs run(s) of the counting wine; found $got, '$out' and $ran"
+    failed=1
+  fi
+}
 
-case="a program that prints its listing"
-case_of "$wine" "$child" listing
-check 0 "GetProcessHandleCount|each handle value asked after" 0
-case="a program that fails with no output: its status, after the runs again"
-case_of "$wine" "$child" no-such-way
-check 2 "" 0
-case="a run in which wine could not start a child, run twice more"
-case_of "$scratch/wine-1359" x.exe
-check 1 "cannot start x.exe: Internal error [(]1359[)]" 3
+expect "a program that prints its listing" 0 "GetProcessHandleCount|each handle value asked after" 0 \
+  "$wine" "$child" listing
+expect "a program that fails with no output: its status, after the runs again" 2 "" 0 \
+  "$wine" "$child" no-such-way
+expect "a run in which wine could not start a child: run twice more" 1 "cannot start x.exe: Internal error [(]1359[)]" 3 \
+  "$scratch/wine-1359" x.exe
 exit "$failed"
