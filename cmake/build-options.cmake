@@ -1,8 +1,17 @@
 # How every program here is compiled (cmmdc_build_options) and how cmmdc
 # links its runtime (cmmdc_link_options), with the probes behind them.
 include(CheckCompilerFlag)
+include(CheckCXXSourceCompiles)
 include(CheckLinkerFlag)
 include(${CMAKE_CURRENT_LIST_DIR}/link-checks.cmake)
+# cmmdc_compiles(<var> <source>): whether the compiler takes the source,
+# with an empty main, compiled alone: its headers and macros tell, and no
+# link builds a Zig runtime.
+function(cmmdc_compiles var source)
+  set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
+  check_cxx_source_compiles("${source}\nint main() {}" ${var})
+endfunction()
+
 set(CMAKE_CXX_STANDARD 17)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_CXX_EXTENSIONS OFF)
@@ -59,13 +68,9 @@ endif()
 # checks: gnu (glibc), musl, or "" for another or none.
 set(CMMDC_LIBC "")
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
-  include(CheckCXXSourceCompiles)
-  set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)  # the headers tell, unlinked
-  check_cxx_source_compiles("#include <cstddef>\n#ifndef __GLIBC__\n#error\n#endif\nint main() {}"
-    CMMDC_LIBC_IS_GLIBC)
+  cmmdc_compiles(CMMDC_LIBC_IS_GLIBC "#include <cstddef>\n#ifndef __GLIBC__\n#error\n#endif")
   # musl names itself nowhere; this header is its own.
-  check_cxx_source_compiles("#include <bits/alltypes.h>\nint main() {}" CMMDC_LIBC_IS_MUSL)
-  unset(CMAKE_TRY_COMPILE_TARGET_TYPE)
+  cmmdc_compiles(CMMDC_LIBC_IS_MUSL "#include <bits/alltypes.h>")
   if(CMMDC_LIBC_IS_GLIBC)
     set(CMMDC_LIBC gnu)
   elseif(CMMDC_LIBC_IS_MUSL)

@@ -3,7 +3,8 @@
 #
 #   cmake -DCHECK=install|archive|download -DBUILD=DIR -DCONFIG=CONFIG
 #         -DSOURCE=DIR -DSCRATCH=DIR -DWINDOWS=ON|OFF -DCPACK=PATH
-#         -DRUNS=ON|OFF -DPROGRAM=PATH -DEMULATOR=WORDS -P package.cmake
+#         -DRUNS=ON|OFF -DPROGRAM=PATH -DEMULATOR=WORDS -DHARDENING=CLAIMS
+#         -DREADELF=PATH -DOBJDUMP=PATH -DSTRIP=PATH -DRC=PATH -P package.cmake
 #
 # install:  `cmake --install` into SCRATCH holds exactly the README's
 #           Install list; NOTICES.txt gives each part it lists with
@@ -18,9 +19,12 @@
 #           archive holds exactly that list under one top folder, its
 #           notices checked as the install's are; where
 #           RUNS, its program, run by EMULATOR (its words joined by "|")
-#           if any, answers exactly as PROGRAM, the one built, does; a
-#           SOURCE_DATE_EPOCH that is no number of seconds fails cpack,
-#           named, and leaves no archive; an empty one counts as unset;
+#           if any, answers exactly as PROGRAM, the one built, does; its
+#           program has each hardening that HARDENING names (its words
+#           joined by "|", as tests/CMakeLists.txt says), found by the
+#           tools given; a SOURCE_DATE_EPOCH that is no number of seconds
+#           fails cpack, named, and leaves no archive; an empty one counts
+#           as unset;
 # download: the README's Download table lists the release set, in order.
 #
 # Each failure says what it expected and what it found.
@@ -313,6 +317,15 @@ elseif(CHECK STREQUAL "archive")
   # The hardening the build asks for (HARDENING), in the program packed,
   # stripped, and main's stack protector in the one built.
   string(REPLACE "|" ";" hardening "${HARDENING}")
+  if("elf" IN_LIST hardening)
+    run("${READELF}" -S -W "${packed}")
+    if(run_output MATCHES "[.]symtab|[.]debug_[a-z]*")
+      fail("${archive}: expected its program stripped, and it has ${CMAKE_MATCH_0}")
+    endif()
+    # The patterns below read GNU's, LLVM's and other readelfs' forms.
+    run("${READELF}" -h -l -d "${packed}")
+    set(headers "${run_output}")
+  endif()
   foreach(claim IN LISTS hardening)
     set(present "")
     set(absent "")
@@ -325,7 +338,7 @@ elseif(CHECK STREQUAL "archive")
         string(FIND "${main}" "\n\n" end)
         string(SUBSTRING "${main}" 0 ${end} main)
       endif()
-      if(NOT main MATCHES "<__stack_chk_fail(@plt)?>")
+      if(NOT main MATCHES "<__stack_chk_fail>")
         fail("${PROGRAM}: expected main to call __stack_chk_fail, and it does not:\n${main}")
       endif()
     elseif(claim STREQUAL "pe")
@@ -358,14 +371,6 @@ elseif(CHECK STREQUAL "archive")
           fail("${archive}: expected '${line}' in cmmdc.exe's version resource, which is:\n${run_output}")
         endif()
       endforeach()
-    elseif(claim STREQUAL "elf")
-      run("${READELF}" -S -W "${packed}")
-      if(run_output MATCHES "[.]symtab|[.]debug_[a-z]*")
-        fail("${archive}: expected its program stripped, and it has ${CMAKE_MATCH_0}")
-      endif()
-      # The patterns below read GNU's, LLVM's and other readelfs' forms.
-      run("${READELF}" -h -l -d "${packed}")
-      set(headers "${run_output}")
     elseif(claim STREQUAL "relro")
       set(present "GNU_RELRO" "FLAGS[)]? +BIND_NOW")
     elseif(claim STREQUAL "static-pie")

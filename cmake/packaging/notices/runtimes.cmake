@@ -74,11 +74,7 @@ elseif(CMMDC_ZIG AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
     "^libc[+][+]abi[.]a$")
   cmmdc_zig_part(libunwind 16.0.1 libunwind "${cmmdc_llvm}" lib/libunwind/LICENSE.TXT "the unwinder"
     "^libunwind[.]a$")
-  # Compiled alone: a Zig link optimizes across the runtime, for seconds.
-  include(CheckCXXSourceCompiles)
-  set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
-  check_cxx_source_compiles("#if __LDBL_MANT_DIG__ != 113\n#error\n#endif\nint main() {}" CMMDC_LONG_DOUBLE_IS_QUAD)
-  unset(CMAKE_TRY_COMPILE_TARGET_TYPE)
+  cmmdc_compiles(CMMDC_LONG_DOUBLE_IS_QUAD "#if __LDBL_MANT_DIG__ != 113\n#error\n#endif")
   if(CMMDC_LONG_DOUBLE_IS_QUAD)
     cmmdc_zig_part(compiler_rt ${CMMDC_ZIG_VERSION} compiler_rt MIT LICENSE "128-bit floating-point arithmetic"
       "^libcompiler_rt[.]a$")
