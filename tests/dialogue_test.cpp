@@ -1,7 +1,10 @@
 #include "cmmdc.h"
 #include "rows.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
+#include <iterator>
 #include <cstdint>
 #include <ostream>
 #include <sstream>
@@ -179,31 +182,22 @@ struct OutputFailure {
     const char* name;
     OutputTo where;
     const char* input;
-    std::uint64_t file_limit;  // for OutputTo::limited_file
-    const char* kept;          // what reaches the file before it is full
 };
 
 constexpr OutputFailure output_failures[] = {
-    {"closed", OutputTo::closed, "12 18", 0, ""},
-    {"closed_two_zeros", OutputTo::closed, "0 0", 0, ""},
-    {"closed_no_input", OutputTo::closed, "", 0, ""},
-    {"full_device", OutputTo::full_device, "12 18", 0, ""},
-    {"full_device_two_zeros", OutputTo::full_device, "0 0", 0, ""},
-    {"full_device_no_input", OutputTo::full_device, "", 0, ""},
+    {"closed", OutputTo::closed, "12 18"},
+    {"closed_two_zeros", OutputTo::closed, "0 0"},
+    {"closed_no_input", OutputTo::closed, ""},
+    {"full_device", OutputTo::full_device, "12 18"},
+    {"full_device_two_zeros", OutputTo::full_device, "0 0"},
+    {"full_device_no_input", OutputTo::full_device, ""},
     // The reader has closed the pipe before the program starts.
-    {"reader_gone", OutputTo::reader_gone, "12 18", 0, ""},
-    // Only the end fails, after writes that went through: an exit status
-    // taken without flushing the last line first would say 0.
-    {"file_full_before_line_end", OutputTo::limited_file, "12 18", 11, "a=b=cmmdc=6"},
-    {"file_full_before_multiple", OutputTo::limited_file, "12 18", 12, "a=b=cmmdc=6\n"},
-    {"file_full_in_message", OutputTo::limited_file, "0 0", 10, "a=b=Nu se "},
-    {"file_full_no_input", OutputTo::limited_file, "", 20, "a=b=Nu se poate calc"},
+    {"reader_gone", OutputTo::reader_gone, "12 18"},
 };
 
 void PrintTo(const OutputFailure& f, std::ostream* os)
 {
-    *os << f.name << ": input " << testing::PrintToString(std::string(f.input)) << ", kept "
-        << testing::PrintToString(std::string(f.kept));
+    *os << f.name << ": input " << testing::PrintToString(std::string(f.input));
 }
 
 class OutputFailureTest : public testing::TestWithParam<OutputFailure> {};
@@ -213,11 +207,11 @@ TEST_P(OutputFailureTest, IsReportedByTheExitStatus)
     const OutputFailure& f = GetParam();
     if (const std::string why = Child::unsupported(f.where); !why.empty())
         CMMDC_SKIP_UNLESS_REQUIRED(CMMDC_MUST_RUN_OUTPUT_FAILURES, why);
-    Child child(cmmdc_command(), f.where, f.file_limit);
+    Child child(cmmdc_command(), f.where);
     child.write(f.input);
     const Child::Result r = child.finish();
     EXPECT_FALSE(r.timed_out);
-    EXPECT_EQ(r.out, native(f.kept));
+    EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "");
     if (f.where == OutputTo::reader_gone) {
         expect_broken_pipe_noticed(r);
@@ -229,6 +223,55 @@ TEST_P(OutputFailureTest, IsReportedByTheExitStatus)
 
 INSTANTIATE_TEST_SUITE_P(Dialogue, OutputFailureTest, testing::ValuesIn(output_failures),
                          row_name<OutputFailure>);
+
+// Only the end fails, after writes that went through: an exit status taken
+// without flushing the last line first would say 0. The file may hold a
+// part of a dialogue's answer, cut where the row says, so that no row
+// needs recounting when a text changes.
+struct FileFull {
+    const char* name;
+    const char* dialogue;                         // the row of `dialogues` whose answer is cut
+    std::size_t (*cut)(std::string_view output);  // the bytes that fit
+};
+
+constexpr FileFull files_full[] = {
+    {"before_line_end", "basic", [](std::string_view o) { return o.find(line_end); }},
+    {"before_multiple", "basic", [](std::string_view o) { return o.find(line_end) + line_end.size(); }},
+    // Inside the message: halfway, and one byte short of its end.
+    {"in_message", "two_zeros", [](std::string_view o) { return (o.find("cmmdc=") + 4) / 2; }},
+    {"no_input", "empty", [](std::string_view o) { return o.find("cmmdc=") - 1; }},
+};
+
+void PrintTo(const FileFull& f, std::ostream* os)
+{
+    *os << f.name << ": the answer of " << f.dialogue << ", cut";
+}
+
+class FileFullTest : public testing::TestWithParam<FileFull> {};
+
+TEST_P(FileFullTest, IsReportedByTheExitStatus)
+{
+    const FileFull& f = GetParam();
+    if (const std::string why = Child::unsupported(OutputTo::limited_file); !why.empty())
+        CMMDC_SKIP_UNLESS_REQUIRED(CMMDC_MUST_RUN_OUTPUT_FAILURES, why);
+    const Dialogue* d = std::find_if(std::begin(dialogues), std::end(dialogues), [&](const Dialogue& row) {
+        return std::string_view(row.name) == f.dialogue;
+    });
+    ASSERT_NE(d, std::end(dialogues)) << "no dialogue " << f.dialogue;
+    const std::string whole = native(d->output);
+    const std::string kept = whole.substr(0, f.cut(whole));
+    ASSERT_LT(kept.size(), whole.size());
+    Child child(cmmdc_command(), OutputTo::limited_file, kept.size());
+    child.write(d->input);
+    const Child::Result r = child.finish();
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.out, kept);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.exit_code, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogue, FileFullTest, testing::ValuesIn(files_full), row_name<FileFull>);
 
 // The reader goes away while the program waits for the second number, so
 // only the answer's write can fail, and only the final flush sends it.
