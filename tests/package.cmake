@@ -22,9 +22,9 @@
 #           if any, answers exactly as PROGRAM, the one built, does; its
 #           program has each hardening that HARDENING names (its words
 #           joined by "|", as tests/CMakeLists.txt says), found by the
-#           tools given; a SOURCE_DATE_EPOCH that is no number of seconds
-#           fails cpack, named, and leaves no archive; an empty one counts
-#           as unset;
+#           tools given; a SOURCE_DATE_EPOCH that is no number of seconds,
+#           or a strip that fails, fails cpack, named, and leaves no
+#           archive; an empty SOURCE_DATE_EPOCH counts as unset;
 # download: the README's Download table lists the release set, in order.
 #
 # Each failure says what it expected and what it found.
@@ -410,6 +410,18 @@ elseif(CHECK STREQUAL "archive")
         "it gave ${status}, left '${left}', and said:\n${output}")
     endif()
   endforeach()
+  # A strip that fails fails cpack, named, and leaves no archive.
+  if(NOT STRIP STREQUAL "")
+    set(made "${SCRATCH}/strip-fails")
+    execute_process(COMMAND "${CPACK}" --config "${BUILD}/CPackConfig.cmake" -C "${CONFIG}" -B "${made}"
+        -D "CPACK_CMMDC_STRIP=${CMAKE_COMMAND};-E;false"
+      RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    file(GLOB left "${made}/${archive}*")
+    if(status EQUAL 0 OR left OR NOT output MATCHES "cmmdc: [^\n]* -E false failed")
+      fail("cpack with a strip that fails: expected it to fail, say so and leave no archive; "
+        "it gave ${status}, left '${left}', and said:\n${output}")
+    endif()
+  endif()
   if(RUNS)
     string(REPLACE "|" ";" emulator "${EMULATOR}")
     file(WRITE "${SCRATCH}/input.txt" "12 18\n")

@@ -12,7 +12,12 @@
 include(${CMAKE_CURRENT_LIST_DIR}/release.cmake)
 set(CPACK_PACKAGE_VENDOR "cmmdc")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
-set(CPACK_STRIP_FILES ON)
+# Stripped by strip.cmake, which fails cpack where the strip fails.
+set(CPACK_STRIP_FILES OFF)
+set(CPACK_CMMDC_STRIP "${CMAKE_STRIP}")
+set(CPACK_CMMDC_APPLE "${APPLE}")
+set(CPACK_CMMDC_PROGRAM "${CMAKE_INSTALL_BINDIR}/cmmdc${CMAKE_EXECUTABLE_SUFFIX}")
+set(CPACK_CMMDC_SPDX_WRITER "${CMMDC_SPDX_WRITER}")
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 # The processor the compiler builds for, which CMAKE_SYSTEM_PROCESSOR is
 # not unless a toolchain file says.
@@ -74,5 +79,6 @@ file(CONFIGURE OUTPUT "${PROJECT_BINARY_DIR}/cmmdc-packages.txt" CONTENT "${mani
 set(CPACK_CMMDC_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
 set(CPACK_CMMDC_BINARY_DIR "${PROJECT_BINARY_DIR}")
 set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_CURRENT_LIST_DIR}/project-config.cmake")
+set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/strip.cmake")
 set(CPACK_POST_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/reproducible-archives.cmake")
 include(CPack)
