@@ -4,7 +4,8 @@
 #   cmake -DCHECK=install|archive|download -DBUILD=DIR -DCONFIG=CONFIG
 #         -DSOURCE=DIR -DSCRATCH=DIR -DWINDOWS=ON|OFF -DCPACK=PATH
 #         -DRUNS=ON|OFF -DPROGRAM=PATH -DEMULATOR=WORDS -DHARDENING=CLAIMS
-#         -DREADELF=PATH -DOBJDUMP=PATH -DSTRIP=PATH -DRC=PATH -P package.cmake
+#         -DREADELF=PATH -DOBJDUMP=PATH -DSTRIP=PATH -DRC=PATH
+#         -DDECLARED=ON|OFF -DDPKG_QUERY=PATH -P package.cmake
 #
 # install:  `cmake --install` into SCRATCH holds exactly the README's
 #           Install list; NOTICES.txt gives each part it lists with
@@ -130,10 +131,36 @@ function(run)
   set(run_output "${output}" PARENT_SCOPE)
 endfunction()
 
+# A line of each licence's and exception's text, or of the note that says
+# where that text is, as NOTICES.txt must hold it for a part under it.
+set(licence_lines
+  "GPL-2.0-or-later|Version 2, June 1991"
+  "GPL-3.0-or-later|Version 3, 29 June 2007"
+  "LGPL-2.1-or-later|Version 2.1, February 1999"
+  "Apache-2.0|Version 2.0, January 2004"
+  "MIT|Permission is hereby granted, free of charge"
+  "GCC-exception-3.1|GCC RUNTIME LIBRARY EXCEPTION"
+  "GCC-exception-2.0|with the exception that\ngives unlimited permission to link"
+  "LLVM-exception|LLVM Exceptions to the Apache 2.0 License")
+# What else a part's notice must say, by its head line: what a static
+# glibc asks of whoever passes it on, and what else libgcc, libstdc++ and
+# MinGW-w64 hold.
+set(part_lines
+  "^- libc6-dev[^ ]* [^\n]*: libc[.]a |Whoever passes this binary on must meet section 6 of that licence"
+  "^- libc6-dev[^ ]* [^\n]*: libc[.]a |offered in writing, valid for at least three years, to give that same"
+  "^- libc6-dev[^ ]* [^\n]*: libc[.]a |recipient has already received them or been sent a copy (6e)."
+  "^- (libgcc-|gcc-mingw-)|GNU C Library's soft-fp. They are under the GNU Lesser General Public"
+  "^- (libstdc[+][+]-|g[+][+]-mingw-)|The member cp-demangle.o of libstdc++.a"
+  "^- (libstdc[+][+]-|g[+][+]-mingw-)|The Standard Template Library in libstdc++'s headers, whose templates are"
+  "^- mingw-w64-x86-64-dev |mingw-w64-libraries/winpthreads")
+
 # Each part NOTICES.txt lists comes with licence text: every notice under
 # its head lines has a "From FILE:" with the file's text after it, which
-# names a copyright.
-function(expect_licence_texts notices)
+# names a copyright; the text of each licence and exception in the part's
+# SPDX expression (`licences`: "NAME|EXPRESSION" each), and what
+# `part_lines` asks of it. Where dpkg knows a part, its version is dpkg's,
+# and a source named by Built-Using is in that field.
+function(expect_licence_texts notices licences)
   file(READ "${notices}" text)
   # Nothing that a CMake list would read: semicolons, and brackets, in
   # which it splits nothing.
@@ -158,6 +185,65 @@ function(expect_licence_texts notices)
       string(TOLOWER "${section}" lower)
       if(count LESS 3 OR NOT lower MATCHES "copyright")
         fail("${notices}: expected the text of ${from} under '${head}'; found ${count} lines of text:\n${section}")
+      endif()
+    endforeach()
+    string(REGEX MATCHALL "(^|\n)- [^ \n]+ [^\n]*" parts "${block}")
+    foreach(part IN LISTS parts)
+      string(STRIP "${part}" part)
+      string(REGEX REPLACE "^- ([^ ]+) ([^ ,]+),.*" "\\1;\\2" fields "${part}")
+      list(GET fields 0 name)
+      list(GET fields 1 version)
+      set(expression "")
+      foreach(entry IN LISTS licences)
+        if(entry MATCHES "^([^|]*)[|](.*)$" AND CMAKE_MATCH_1 STREQUAL name)
+          set(expression "${CMAKE_MATCH_2}")
+        endif()
+      endforeach()
+      string(REGEX MATCHALL "[A-Za-z0-9.+-]+" ids "${expression}")
+      list(REMOVE_ITEM ids AND OR WITH NOASSERTION)
+      foreach(id IN LISTS ids)
+        set(line "")
+        foreach(entry IN LISTS licence_lines)
+          if(entry MATCHES "^([^|]*)[|](.*)$" AND CMAKE_MATCH_1 STREQUAL id)
+            set(line "${CMAKE_MATCH_2}")
+          endif()
+        endforeach()
+        if(line STREQUAL "")
+          fail("package.cmake: expected a line of ${id}'s text in its table licence_lines, for ${name}; there is none")
+        endif()
+        string(FIND "${block}" "${line}" at)
+        if(at EQUAL -1)
+          fail("${notices}: expected the text of ${id}, which ${name}'s licence ${expression} names, in its "
+            "notice, with the line '${line}'; it is not there")
+        endif()
+      endforeach()
+      foreach(entry IN LISTS part_lines)
+        string(REGEX MATCH "^(.*)[|]([^|]*)$" entry "${entry}")  # the pattern may hold a |
+        set(line "${CMAKE_MATCH_2}")
+        if(part MATCHES "${CMAKE_MATCH_1}")
+          string(FIND "${block}" "${line}" at)
+          if(at EQUAL -1)
+            fail("${notices}: expected the notice of ${name} to say '${line}'; it does not")
+          endif()
+        endif()
+      endforeach()
+      if(NOT DPKG_QUERY STREQUAL "")
+        execute_process(COMMAND "${DPKG_QUERY}" -W "-f=\${Version}|\${Built-Using}" "${name}"
+          RESULT_VARIABLE status OUTPUT_VARIABLE dpkg ERROR_QUIET)
+        if(status EQUAL 0)
+          string(REGEX REPLACE "[|].*" "" at "${dpkg}")
+          string(REGEX REPLACE "^[^|]*[|]" "" built "${dpkg}")
+          if(NOT version STREQUAL at)
+            fail("${notices}: expected ${name} at dpkg's version ${at}; it names ${version}")
+          endif()
+          if(part MATCHES "source package ([^ ]+) ([^ ]+) [(]Built-Using[)]")
+            string(FIND "${built}" "${CMAKE_MATCH_1} (= ${CMAKE_MATCH_2})" at)
+            if(at EQUAL -1)
+              fail("${notices}: expected ${name} built from ${CMAKE_MATCH_1} ${CMAKE_MATCH_2}, "
+                "as its Built-Using says; that says '${built}'")
+            endif()
+          endif()
+        endif()
       endif()
     endforeach()
   endforeach()
@@ -188,6 +274,7 @@ function(expect_spdx spdx binary out)
     string(JSON package_${id} GET "${doc}" packages ${i})
   endforeach()
   set(linked "")
+  set(licences "")
   set(described "")
   string(JSON count LENGTH "${doc}" relationships)
   math(EXPR last "${count} - 1")
@@ -210,6 +297,7 @@ function(expect_spdx spdx binary out)
           "found '${concluded}', '${declared}'")
       endif()
       list(APPEND linked "${name} ${at}")
+      list(APPEND licences "${name}|${concluded}")
     endif()
   endforeach()
   string(JSON name GET "${package_SPDXRef-cmmdc}" name)
@@ -223,13 +311,15 @@ function(expect_spdx spdx binary out)
   endif()
   list(SORT linked)
   set(${out} "${linked}" PARENT_SCOPE)
+  set(${out}_LICENCES "${licences}" PARENT_SCOPE)
   string(JSON comment ERROR_VARIABLE none GET "${doc}" creationInfo comment)
   set(${out}_COMMENT "${comment}" PARENT_SCOPE)
 endfunction()
 
 # The notices in the folder `docs`, of the binary `binary`: the SPDX
 # document lists the parts NOTICES.txt lists, and says as it does whether
-# it is incomplete.
+# it is incomplete, which they are where the toolchain is not declared
+# (DECLARED), and never where it is; each part's licence texts are there.
 function(expect_notices docs binary)
   expect_spdx("${docs}/cmmdc.spdx.json" "${binary}" linked)
   file(STRINGS "${docs}/NOTICES.txt" heads REGEX "^- [^ ]+ [^ ]+, built from ")
@@ -237,19 +327,27 @@ function(expect_notices docs binary)
   list(SORT heads)
   set(comment "${linked_COMMENT}")
   file(READ "${docs}/NOTICES.txt" notices)
-  string(FIND "${notices}" "This file is incomplete" at)
-  set(incomplete OFF)
-  if(NOT at EQUAL -1)
-    set(incomplete ON)
+  string(REGEX MATCH "This file is incomplete[^\n]*\n[^\n]*" incomplete "${notices}")
+  set(says OFF)
+  if(NOT incomplete STREQUAL "")
+    set(says ON)
   endif()
   set(said OFF)
   if(comment MATCHES "^Incomplete. Missing: .")
     set(said ON)
   endif()
-  if(NOT heads STREQUAL linked OR NOT incomplete STREQUAL said)
+  if(NOT heads STREQUAL linked OR NOT says STREQUAL said)
     fail("${docs}: expected cmmdc.spdx.json to link the parts NOTICES.txt lists (${heads}), and to say "
       "whether it is incomplete as NOTICES.txt does; it links ${linked}, and its comment is '${comment}'")
   endif()
+  if(DECLARED AND said)
+    fail("${docs}/NOTICES.txt: expected it complete, as runtimes.cmake declares this toolchain's runtime; "
+      "it says: ${incomplete}")
+  elseif(NOT DECLARED AND NOT said)
+    fail("${docs}/NOTICES.txt: expected it to say it is incomplete, as runtimes.cmake does not declare this "
+      "toolchain's runtime; it does not")
+  endif()
+  expect_licence_texts("${docs}/NOTICES.txt" "${linked_LICENCES}")
 endfunction()
 
 # Installs into SCRATCH/`folder`, with SOURCE_DATE_EPOCH as `epoch` ("-"
@@ -268,7 +366,6 @@ if(CHECK STREQUAL "install")
   expect_tree("${SCRATCH}/prefix" "cmake --install ${BUILD}")
   set(files "${expected}")
   list(FILTER expected INCLUDE REGEX "NOTICES.txt$")
-  expect_licence_texts("${SCRATCH}/prefix/${expected}")
   get_filename_component(docs "${expected}" DIRECTORY)
   list(FILTER files INCLUDE REGEX "/cmmdc(.exe)?$")
   expect_notices("${SCRATCH}/prefix/${docs}" "${SCRATCH}/prefix/${files}")
