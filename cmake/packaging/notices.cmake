@@ -2,8 +2,8 @@
 # as notices/runtimes.cmake declares them, with the licence texts that
 # travel with them; cmmdc.spdx.json, the same as SPDX, which
 # notices/write.cmake installs with the binary's checksum. Both are made
-# in the build folder's cmmdc-notices, and cmmdc-runtime.txt for CI's
-# .ci/notices-complete, which reads GNU ld's map, written beside cmmdc.
+# in the build folder's cmmdc-notices, and cmmdc-runtime.txt for the test
+# that holds them to what the linker reports it took (tests/notices.cmake).
 include(${CMAKE_CURRENT_LIST_DIR}/release.cmake)
 cmmdc_archive_name(Source source_archive)
 set(cmmdc_notes "${CMAKE_CURRENT_LIST_DIR}/notices")
@@ -104,10 +104,19 @@ endforeach()
 file(WRITE "${PROJECT_BINARY_DIR}/cmmdc-notices/NOTICES.txt" "${text}")
 file(WRITE "${PROJECT_BINARY_DIR}/cmmdc-notices/cmmdc.spdx.json" "${cmmdc_spdx}")
 file(WRITE "${PROJECT_BINARY_DIR}/cmmdc-runtime.txt" "${cmmdc_runtime}")
-if(NOT MSVC AND NOT APPLE AND NOT CMMDC_ZIG)
+# What the link takes, as its linker reports it, for the notices test:
+# GNU ld's map, or the archive of its inputs and command that lld makes
+# under Zig, whose linker writes no map (cmmdc_link_report).
+set(cmmdc_link_report "")
+if(CMMDC_ZIG AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  set(cmmdc_link_report "${PROJECT_BINARY_DIR}/cmmdc-link.tar")
+  set_property(TARGET cmmdc PROPERTY RULE_LAUNCH_LINK
+    "\"${CMAKE_COMMAND}\" -E env \"LLD_REPRODUCE=${cmmdc_link_report}\"")
+elseif(NOT MSVC AND NOT APPLE AND NOT CMMDC_ZIG)
   check_linker_flag(CXX "LINKER:-Map=${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/cmmdc-map-probe.map" CMMDC_HAVE_LINKER_MAP)
   if(CMMDC_HAVE_LINKER_MAP)
-    target_link_options(cmmdc PRIVATE "LINKER:-Map=$<TARGET_FILE:cmmdc>.map")
+    set(cmmdc_link_report "$<TARGET_FILE:cmmdc>.map")
+    target_link_options(cmmdc PRIVATE "LINKER:-Map=${cmmdc_link_report}")
   endif()
 endif()
 install(FILES "${PROJECT_BINARY_DIR}/cmmdc-notices/NOTICES.txt" DESTINATION ${CMMDC_DOCDIR})
