@@ -22,7 +22,8 @@
 #           RUNS, its program, run by EMULATOR (its words joined by "|")
 #           if any, answers exactly as PROGRAM, the one built, does; its
 #           program has each hardening that HARDENING names (its words
-#           joined by "|", as tests/CMakeLists.txt says), found by the
+#           joined by "|", as tests/CMakeLists.txt says; an ELF one is
+#           PROGRAM stripped), found by the
 #           tools given; a SOURCE_DATE_EPOCH that is no number of seconds,
 #           or a strip that fails, fails cpack, named, and leaves no
 #           archive; an empty SOURCE_DATE_EPOCH counts as unset;
@@ -357,8 +358,17 @@ function(install_into folder epoch)
   if(NOT epoch STREQUAL "-")
     set(env "${CMAKE_COMMAND}" -E env "SOURCE_DATE_EPOCH=${epoch}")
   endif()
-  run(${env} "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${SCRATCH}/${folder}" --config "${CONFIG}")
+  run(${env} "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${SCRATCH}/${folder}" ${install_config})
 endfunction()
+
+# A build with no configuration (a parent's that sets no build type)
+# installs and packs with none.
+set(install_config "")
+set(cpack_config "")
+if(NOT CONFIG STREQUAL "")
+  set(install_config --config "${CONFIG}")
+  set(cpack_config -C "${CONFIG}")
+endif()
 
 file(REMOVE_RECURSE "${SCRATCH}")
 if(CHECK STREQUAL "install")
@@ -388,7 +398,7 @@ if(CHECK STREQUAL "install")
 elseif(CHECK STREQUAL "archive")
   manifest(archive archive)
   run("${CMAKE_COMMAND}" -E env --unset=SOURCE_DATE_EPOCH
-    "${CPACK}" --config "${BUILD}/CPackConfig.cmake" -C "${CONFIG}" -B "${SCRATCH}")
+    "${CPACK}" --config "${BUILD}/CPackConfig.cmake" ${cpack_config} -B "${SCRATCH}")
   foreach(file IN ITEMS "${archive}" "${archive}.sha256")
     if(NOT EXISTS "${SCRATCH}/${file}")
       files_below("${SCRATCH}" made)
@@ -418,6 +428,13 @@ elseif(CHECK STREQUAL "archive")
     run("${READELF}" -S -W "${packed}")
     if(run_output MATCHES "[.]symtab|[.]debug_[a-z]*")
       fail("${archive}: expected its program stripped, and it has ${CMAKE_MATCH_0}")
+    endif()
+    # The program of this configuration, not another's built last.
+    run("${STRIP}" -o "${SCRATCH}/restripped" "${PROGRAM}")
+    file(SHA256 "${SCRATCH}/restripped" restripped)
+    file(SHA256 "${packed}" shipped)
+    if(NOT restripped STREQUAL shipped)
+      fail("${archive}: expected its program to be ${PROGRAM}, stripped; it is another")
     endif()
     # The patterns below read GNU's, LLVM's and other readelfs' forms.
     run("${READELF}" -h -l -d "${packed}")
@@ -494,7 +511,7 @@ elseif(CHECK STREQUAL "archive")
     set(made "${SCRATCH}/epoch")
     file(REMOVE_RECURSE "${made}")
     execute_process(COMMAND "${CMAKE_COMMAND}" -E env "SOURCE_DATE_EPOCH=${epoch}"
-        "${CPACK}" --config "${BUILD}/CPackConfig.cmake" -C "${CONFIG}" -B "${made}"
+        "${CPACK}" --config "${BUILD}/CPackConfig.cmake" ${cpack_config} -B "${made}"
       RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
     file(GLOB left "${made}/${archive}*")
     if(epoch STREQUAL "")
@@ -510,7 +527,7 @@ elseif(CHECK STREQUAL "archive")
   # A strip that fails fails cpack, named, and leaves no archive.
   if(NOT STRIP STREQUAL "")
     set(made "${SCRATCH}/strip-fails")
-    execute_process(COMMAND "${CPACK}" --config "${BUILD}/CPackConfig.cmake" -C "${CONFIG}" -B "${made}"
+    execute_process(COMMAND "${CPACK}" --config "${BUILD}/CPackConfig.cmake" ${cpack_config} -B "${made}"
         -D "CPACK_CMMDC_STRIP=${CMAKE_COMMAND};-E;false"
       RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
     file(GLOB left "${made}/${archive}*")
