@@ -1,7 +1,7 @@
 # The install tree and the archive, checked where the tests run, as ctest
 # runs it:
 #
-#   cmake -DCHECK=install|archive|download -DBUILD=DIR -DCONFIG=CONFIG
+#   cmake -DCHECK=install|archive|source|download -DBUILD=DIR -DCONFIG=CONFIG
 #         -DSOURCE=DIR -DSCRATCH=DIR -DWINDOWS=ON|OFF -DCPACK=PATH
 #         -DRUNS=ON|OFF -DPROGRAM=PATH -DEMULATOR=WORDS -DHARDENING=CLAIMS
 #         -DREADELF=PATH -DOBJDUMP=PATH -DSTRIP=PATH -DRC=PATH
@@ -27,6 +27,10 @@
 #           tools given; a SOURCE_DATE_EPOCH that is no number of seconds,
 #           or a strip that fails, fails cpack, named, and leaves no
 #           archive; an empty SOURCE_DATE_EPOCH counts as unset;
+# source:   `cpack --config CPackSourceConfig.cmake` makes the source
+#           package and its .sha256 alone; from a checkout it holds the
+#           last commit's files, and a clone with a file changed gives the
+#           same bytes, warning that it is changed; else the tree's files;
 # download: the README's Download table lists the release set, in order.
 #
 # Each failure says what it expected and what it found.
@@ -548,6 +552,66 @@ elseif(CHECK STREQUAL "archive")
     elseif(NOT answer_packed STREQUAL answer_PROGRAM OR NOT status_packed EQUAL 0)
       fail("${archive}: expected its program to answer 12 18 as ${PROGRAM} does, '${answer_PROGRAM}'; "
         "it answered '${answer_packed}', with status ${status_packed}")
+    endif()
+  endif()
+elseif(CHECK STREQUAL "source")
+  manifest(source source)
+  string(REGEX REPLACE "[.]tar[.]gz$" "" top "${source}")
+  # Packs the sources of checkout `from` into SCRATCH/`folder`: the
+  # package, its .sha256, which matches, and nothing else; its files in
+  # `out`, and what cpack said in `out`_SAID.
+  function(pack_sources from folder out)
+    set(made "${SCRATCH}/${folder}")
+    run("${CPACK}" --config "${BUILD}/CPackSourceConfig.cmake" -B "${made}" -D "CPACK_CMMDC_SOURCE_DIR=${from}")
+    set(said "${run_output}")
+    file(GLOB beside RELATIVE "${made}" "${made}/*")
+    list(REMOVE_ITEM beside _CPack_Packages)
+    list(SORT beside)
+    file(SHA256 "${made}/${source}" sum)
+    file(READ "${made}/${source}.sha256" sha256)
+    if(NOT beside STREQUAL "${source};${source}.sha256" OR NOT sha256 STREQUAL "${sum}  ${source}\n")
+      fail("cpack --config CPackSourceConfig.cmake: expected ${source} and its matching .sha256 alone; "
+        "it made ${beside}, the .sha256 saying '${sha256}' of ${sum}")
+    endif()
+    file(ARCHIVE_EXTRACT INPUT "${made}/${source}" DESTINATION "${made}/unpacked")
+    files_below("${made}/unpacked/${top}" files)
+    set(${out} "${files}" PARENT_SCOPE)
+    set(${out}_SUM "${sum}" PARENT_SCOPE)
+    set(${out}_SAID "${said}" PARENT_SCOPE)
+  endfunction()
+  pack_sources("${SOURCE}" plain packed)
+  find_program(GIT git)
+  set(status 1)
+  if(GIT AND EXISTS "${SOURCE}/.git")
+    execute_process(COMMAND "${GIT}" -C "${SOURCE}" ls-tree -r --name-only HEAD
+      RESULT_VARIABLE status OUTPUT_VARIABLE committed ERROR_QUIET)
+  endif()
+  if(status EQUAL 0)
+    # A checkout: the last commit's files, and from a clone of it with a
+    # file changed and another not committed, the same bytes, with a warning
+    # that names the changed one.
+    string(REPLACE "\n" ";" committed "${committed}")
+    list(REMOVE_ITEM committed "")
+    list(SORT committed)
+    if(NOT packed STREQUAL committed)
+      fail("${source}: expected the files of the last commit:\n  ${committed}\nit holds:\n  ${packed}")
+    endif()
+    run("${GIT}" clone -q "${SOURCE}" "${SCRATCH}/clone")
+    file(APPEND "${SCRATCH}/clone/tests/rows.h" "// not committed\n")
+    file(WRITE "${SCRATCH}/clone/untracked.txt" "not committed\n")
+    pack_sources("${SCRATCH}/clone" changed from_clone)
+    string(REGEX REPLACE "[ \t\r\n]+" " " said "${from_clone_SAID}")
+    string(FIND "${said}" "the source package holds the last commit, not these files as changed since: tests/rows.h" at)
+    if(NOT from_clone_SUM STREQUAL packed_SUM OR at EQUAL -1)
+      fail("${source} of a clone with tests/rows.h changed: expected the same bytes as from ${SOURCE}, and a "
+        "warning that names tests/rows.h; it made ${from_clone_SUM}, not ${packed_SUM}, saying:\n${from_clone_SAID}")
+    endif()
+  else()
+    # Unpacked sources: all but .git and build folders.
+    files_below("${SOURCE}" all)
+    list(FILTER all EXCLUDE REGEX "^(\\.git|build[^/]*)(/|$)")
+    if(NOT packed STREQUAL all)
+      fail("${source}: expected the files of ${SOURCE}:\n  ${all}\nit holds:\n  ${packed}")
     endif()
   endif()
 elseif(CHECK STREQUAL "download")
