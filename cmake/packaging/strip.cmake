@@ -11,12 +11,7 @@ set(cmmdc_program "${CPACK_TEMPORARY_DIRECTORY}/${CPACK_CMMDC_PROGRAM}")
 if(NOT EXISTS "${cmmdc_program}")
   message(FATAL_ERROR "cmmdc: expected ${cmmdc_program} to strip; it is not there")
 endif()
-# As CMake's install --strip does it: Apple's strip takes -u -r for a program.
-set(cmmdc_flags "")
-if(CPACK_CMMDC_APPLE)
-  set(cmmdc_flags -u -r)
-endif()
-execute_process(COMMAND ${CPACK_CMMDC_STRIP} ${cmmdc_flags} "${cmmdc_program}"
+execute_process(COMMAND ${CPACK_CMMDC_STRIP} "${cmmdc_program}"
   RESULT_VARIABLE cmmdc_status OUTPUT_VARIABLE cmmdc_output ERROR_VARIABLE cmmdc_output)
 if(NOT cmmdc_status EQUAL 0)
   list(JOIN CPACK_CMMDC_STRIP " " cmmdc_strip)

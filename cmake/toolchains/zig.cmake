@@ -34,6 +34,11 @@ list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES CMMDC_ZIG_TARGET CMMDC_ZIG)
 if(CMMDC_ZIG_TARGET MATCHES "^([^-]+)-macos")
   set(CMAKE_SYSTEM_NAME Darwin)
   set(CMAKE_SYSTEM_PROCESSOR ${CMAKE_MATCH_1})
+  # GNU strip knows no Mach-O.
+  find_program(CMAKE_STRIP NAMES llvm-strip llvm-strip-14)
+  if(NOT CMAKE_STRIP)
+    message(FATAL_ERROR "cmmdc: the ${CMMDC_ZIG_TARGET} build strips with llvm-strip: install it (Debian: llvm)")
+  endif()
 elseif(NOT CMMDC_ZIG_TARGET MATCHES "^([^-]+)-linux")
   message(FATAL_ERROR "cmake/toolchains/zig.cmake knows PROCESSOR-linux-* and PROCESSOR-macos targets, "
     "not ${CMMDC_ZIG_TARGET}")
