@@ -1,36 +1,15 @@
 # Sourced by the CI scripts, from the top of the tree: what they share.
-export CMMDC_CI_DIR
-CMMDC_CI_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+ci_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-# The npm package of the pinned Zig, and its version (.ci/node/package.json).
-zig_package=$(sed -n 's/^ *"\([^"]*zig[^"]*\)": "[^"]*",*$/\1/p' "$CMMDC_CI_DIR/node/package.json")
-zig_version=$(sed -n 's/^ *"[^"]*zig[^"]*": "\([^"]*\)",*$/\1/p' "$CMMDC_CI_DIR/node/package.json")
-
-# A line of cmake/packaging/notices/stl.txt that no copyright file has.
-stl_note="The Standard Template Library in libstdc++'s headers, whose templates are"
-
-# Says why, a line an argument, and ends the script, or the subshell.
-fail() {
-  printf '%s\n' "$@" >&2
-  exit 1
-}
-export -f fail
-
-# The facts KEY ($2) of build folder $1's cmmdc-packages.txt, one a line.
-manifest() {
-  sed -n "s/^$2 //p" "$1/cmmdc-packages.txt"
-}
-export -f manifest
+# The npm package of the pinned Zig (.ci/node/package.json).
+zig_package=$(sed -n 's/^ *"\([^"]*zig[^"]*\)": "[^"]*",*$/\1/p' "$ci_dir/node/package.json")
 
 under_jobserver() {
   [[ " ${MAKEFLAGS:-}" == *" --jobserver-auth="* || " ${MAKEFLAGS:-}" == *" --jobserver-fds="* ]]
 }
-export -f under_jobserver
-
 # How many jobs builds and ctest run. Under .ci/run's make, every build
-# takes its jobs from its jobserver, a job a core for all the legs, and
-# Ninja, which takes no part in it, one (ninja_jobs). Otherwise each takes
-# the cores, unless the caller has said.
+# takes its jobs from its jobserver, and Ninja, which takes no part in it,
+# one (ninja_jobs). Otherwise each takes the cores, unless the caller said.
 parallel_levels() {
   export CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$(nproc)}"
   if under_jobserver; then
@@ -42,50 +21,69 @@ parallel_levels() {
   fi
 }
 
-# Runs the commands given, each a line of bash, at once under make
-# (.ci/at-once.mk), in the jobs of a make above, or a job a core. What they
-# use must be exported. Fails if any fails, or did not run.
-at_once() {
-  local dir i=0 command jobs=() status=0
-  dir=$(mktemp -d)
-  for command in "$@"; do
-    i=$((i + 1))
-    printf 'cd %q\n%s\n' "$PWD" "$command" >"$dir/$i.sh"
+# Runs the commands given, each "NAME COMMAND", at once, each writing to
+# $logs/NAME.log, and shows each log; fails unless every one passed. Outside
+# a jobserver, they share the cores.
+side_by_side() {
+  local logs=$1 entry name names=() pids=() status=0 i
+  shift
+  under_jobserver || export CMAKE_BUILD_PARALLEL_LEVEL=$(((${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)} + $# - 1) / $#))
+  mkdir -p "$logs" || return 1
+  for entry; do
+    names+=("${entry%% *}")
+    bash -c "${entry#* }" >"$logs/${entry%% *}.log" 2>&1 &
+    pids+=($!)
   done
-  under_jobserver || jobs=(-j "$(nproc)")
-  # From the scripts' folder, whose path make would split at a blank.
-  env -u CMAKE_BUILD_PARALLEL_LEVEL make -s -k --no-print-directory -C "$dir" -f "$CMMDC_CI_DIR/at-once.mk" \
-    "${jobs[@]}" || status=$?
-  for command in $(seq "$i"); do
-    if [ "$status" -eq 0 ] && ! [ -f "$dir/$command.done" ]; then
-      echo "at_once: expected each command to run; this did not: $(tail -n +2 "$dir/$command.sh")" >&2
-      status=1
-    fi
+  for i in "${!pids[@]}"; do
+    wait "${pids[i]}" || { status=1; echo "-- ${names[i]}: FAILED" >>"$logs/${names[i]}.log"; }
   done
-  rm -rf "$dir"
+  for name in "${names[@]}"; do
+    cat "$logs/$name.log"
+  done
   return "$status"
-}
-
-# A folder $1 with a zig that answers 0.0.0 to everything.
-other_zig() {
-  mkdir "$1"
-  printf '#!/bin/sh\necho 0.0.0\n' >"$1/zig"
-  chmod +x "$1/zig"
 }
 
 install_packages() {
   [ $# -gt 0 ] || return 0
   echo "Installing: $*"
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -q
-  apt-get install -y -q --no-install-recommends "$@"
+  apt-get update -q && apt-get install -y -q --no-install-recommends "$@"
+}
+# Adds to the array `missing` what the release set's builds need of
+# Debian's, as cmake/packaging/release.cmake lists them: for a Linux
+# processor, its GNU binutils, and qemu-user where it is another; for
+# Windows, MinGW-w64, and wine and tmux for its tests.
+release_packages() {
+  local preset system processor
+  for command in cmake make git npm zip xz; do
+    command -v $command >/dev/null || missing+=("${command/xz/xz-utils}")
+  done
+  while read -r preset system; do
+    case $system in
+    win*)
+      command -v x86_64-w64-mingw32-g++-posix >/dev/null || missing+=(g++-mingw-w64-x86-64-posix)
+      command -v wineserver >/dev/null || missing+=(wine)
+      [ -x /usr/lib/wine/wine64 ] || missing+=(wine64)
+      command -v tmux >/dev/null || missing+=(tmux)
+      ;;
+    *-linux-*)
+      processor=${system%%-*}
+      if [ "$processor" = "$(uname -m)" ]; then
+        command -v strip >/dev/null || missing+=(binutils)
+      else
+        command -v "$processor-linux-gnu-strip" >/dev/null || missing+=("binutils-$processor-linux-gnu")
+        command -v "qemu-$processor-static" >/dev/null || missing+=(qemu-user-static)
+      fi
+      ;;
+    esac
+  done < <(cmake -P cmake/packaging/release.cmake 2>&1)
+  [ -f /usr/src/googletest/CMakeLists.txt ] || missing+=(googletest)
 }
 
 # Fetches the tools that .ci/node pins into the new folder $1, its log $1.log.
 fetch_node_tools() {
-  mkdir "$1"
-  cp .ci/node/package.json .ci/node/package-lock.json "$1/"
-  (cd "$1" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error) >"$1.log" 2>&1
+  mkdir "$1" && cp "$ci_dir/node/package.json" "$ci_dir/node/package-lock.json" "$1/" &&
+    (cd "$1" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error) >"$1.log" 2>&1
 }
 # Zig's cache beside the tools fetched into $1, for every build with them.
 use_zig_cache_of() {
@@ -96,12 +94,13 @@ use_node_zig() {
   use_zig_cache_of "$1"
 }
 
-# Adds to the array `missing` what the Windows leg needs of Debian's.
-windows_packages() {
-  command -v x86_64-w64-mingw32-g++-posix >/dev/null || missing+=(g++-mingw-w64-x86-64-posix)
-  command -v wineserver >/dev/null || missing+=(wine)
-  [ -x /usr/lib/wine/wine64 ] || missing+=(wine64)
-  [ -f /usr/src/googletest/CMakeLists.txt ] || missing+=(googletest)
-  command -v tmux >/dev/null || missing+=(tmux)  # a terminal for wine's console
-  command -v zip >/dev/null || missing+=(zip)
+# A wine prefix of its own in $1 for the tests, made away from any pipe: a
+# wineserver that a test started holds its stderr open for seconds after
+# it ends, which stalls every test. Its crash debugger off, or a crash
+# could pass for success. `wineserver -k` stops it.
+wine_prefix() {
+  export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  mkdir "$WINEPREFIX" && wineserver -p </dev/null >/dev/null && wineboot -i </dev/null >/dev/null 2>&1 &&
+    /usr/lib/wine/wine64 reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' \
+      /v Debugger /t REG_SZ /d false /f </dev/null >/dev/null 2>&1
 }

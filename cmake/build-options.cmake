@@ -80,7 +80,7 @@ endif()
 
 # How cmmdc, and the benchmark's baseline, link the runtime.
 add_library(cmmdc_link_options INTERFACE)
-if(CMMDC_ZIG AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMMDC_STATIC_RUNTIME)
+if(CMMDC_ZIG_VERSION AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMMDC_STATIC_RUNTIME)
   # Its toolchain file links every program as a static PIE.
   message(FATAL_ERROR "cmmdc: a Zig build for Linux is a static PIE alone; "
     "CMMDC_STATIC_RUNTIME=OFF cannot be built with it. Build the dynamic "

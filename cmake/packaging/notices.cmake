@@ -108,11 +108,11 @@ file(WRITE "${PROJECT_BINARY_DIR}/cmmdc-runtime.txt" "${cmmdc_runtime}")
 # GNU ld's map, or the archive of its inputs and command that lld makes
 # under Zig, whose linker writes no map (cmmdc_link_report).
 set(cmmdc_link_report "")
-if(CMMDC_ZIG AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
+if(CMMDC_ZIG_VERSION AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
   set(cmmdc_link_report "${PROJECT_BINARY_DIR}/cmmdc-link.tar")
   set_property(TARGET cmmdc PROPERTY RULE_LAUNCH_LINK
     "\"${CMAKE_COMMAND}\" -E env \"LLD_REPRODUCE=${cmmdc_link_report}\"")
-elseif(NOT MSVC AND NOT APPLE AND NOT CMMDC_ZIG)
+elseif(NOT MSVC AND NOT APPLE AND NOT CMMDC_ZIG_VERSION)
   check_linker_flag(CXX "LINKER:-Map=${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/cmmdc-map-probe.map" CMMDC_HAVE_LINKER_MAP)
   if(CMMDC_HAVE_LINKER_MAP)
     set(cmmdc_link_report "$<TARGET_FILE:cmmdc>.map")

@@ -27,7 +27,7 @@ if(NOT status EQUAL 0 OR NOT found STREQUAL pinned)
   message(FATAL_ERROR "cmmdc: ${CMMDC_ZIG} is Zig '${found}', not the pinned Zig ${pinned}. ${get}"
     "and give -DCMMDC_ZIG=DIR/node_modules/${package}/zig (in a fresh build folder).")
 endif()
-set(CMMDC_ZIG_VERSION ${pinned})  # which the notices name
+set(CMMDC_ZIG_VERSION ${pinned})  # which the notices name, and which tells a Zig build
 set(CMMDC_ZIG_PACKAGE ${package})
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES CMMDC_ZIG_TARGET CMMDC_ZIG)
 

@@ -56,7 +56,7 @@ if(CMMDC_MSVC_RUNTIME)
   list(APPEND cmmdc_missing "Microsoft's C and C++ runtime (/MT, \
 ${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}), linked statically: its redistribution terms are \
 those of the Visual Studio licence it was built under, which this build does not know")
-elseif(CMMDC_ZIG AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
+elseif(CMMDC_ZIG_VERSION AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
   # Zig's runtime for Linux, built from its tree, which `zig env` names (a
   # zig reached by a link or a script finds it too), at the versions its
   # sources say; compiler_rt's 128-bit arithmetic where long double is that
