@@ -1,7 +1,7 @@
 # Checks of what the toolchain really makes of cmake/probe.cpp, cached:
 #
 # cmmdc_check_static_pie(<var>): ON where -static-pie gives a static PIE,
-# of type DYN with no INTERP header (no loader). Zig 0.11 for musl takes
+# of type DYN with no INTERP header (no loader). The pinned Zig for musl takes
 # -static-pie and gives a static executable of type EXEC.
 #
 # cmmdc_check_packed_relocations(<var>): ON where a static PIE links with

@@ -9,7 +9,8 @@
 # WORDS are joined by "|"; ENV's are NAME=VALUE; "@SCRATCH@" in either is
 # SCRATCH. Configure must pass, or fail, as PASSES says, and say SAYS
 # (blanks and line ends taken as one blank). With FORTIFIED, every
-# -D_FORTIFY_SOURCE in the build files of cmmdc is at that level. With
+# -D_FORTIFY_SOURCE in the build files of cmmdc, Release's where there are
+# several, is at that level. With
 # GTEST_VERSION, GTEST_SOURCES stand as the fetched GoogleTest, its version
 # set to that. With CTEST, ctest in that folder runs that test, which fails
 # and says CTEST_SAYS.
@@ -70,7 +71,7 @@ if(NOT passed STREQUAL PASSES OR at EQUAL -1)
 endif()
 
 if(FORTIFIED)
-  file(GLOB files "${build}/CMakeFiles/cmmdc.dir/flags.make" "${build}/build.ninja" "${build}/CMakeFiles/impl-*.ninja")
+  file(GLOB files "${build}/CMakeFiles/cmmdc.dir/flags.make" "${build}/build.ninja" "${build}/CMakeFiles/impl-Release.ninja")
   set(levels "")
   foreach(file IN LISTS files)
     file(STRINGS "${file}" lines REGEX "-D_FORTIFY_SOURCE=")
@@ -85,7 +86,7 @@ if(FORTIFIED)
 endif()
 
 if(CTEST)
-  execute_process(COMMAND "${CMAKE_CTEST_COMMAND}" --test-dir "${build}" --output-on-failure -R "^${CTEST}$"
+  execute_process(COMMAND "${CMAKE_CTEST_COMMAND}" --test-dir "${build}" -C Release --output-on-failure -R "^${CTEST}$"
       --no-tests=error
     RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
   squeezed(said "${output}")

@@ -23,7 +23,10 @@ if(NOT CMMDC_ZIG)
 endif()
 execute_process(COMMAND "${CMMDC_ZIG}" version OUTPUT_VARIABLE found
   OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE status ERROR_QUIET)
-if(NOT status EQUAL 0 OR NOT found STREQUAL pinned)
+# The npm package's version, or that with semver's build metadata after a
+# "+", which a development build's `zig version` adds.
+string(REGEX REPLACE "[+].*" "" found_version "${found}")
+if(NOT status EQUAL 0 OR NOT found_version STREQUAL pinned)
   message(FATAL_ERROR "cmmdc: ${CMMDC_ZIG} is Zig '${found}', not the pinned Zig ${pinned}. ${get}"
     "and give -DCMMDC_ZIG=DIR/node_modules/${package}/zig (in a fresh build folder).")
 endif()
