@@ -3,7 +3,7 @@
 # SPDX expression), licence file (FILE, named as FROM), the licences of
 # /usr/share/common-licenses it asks for (TEXTS), the notes here that say
 # what else it asks (NOTES; they may name CODE_SOURCE and CODE_VERSION),
-# what cmmdc takes of it (USES), and for .ci/notices-complete MATCH:
+# what cmmdc takes of it (USES), and for tests/notices.cmake MATCH:
 # "dpkg", or a pattern of the names of the files it gives the link. Any
 # other toolchain's notices say they are incomplete, and so do a declared
 # one's where a file is missing, which fails its package tests.
