@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the CI scripts, from the top of the tree: what they share.
 ci_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
@@ -7,9 +8,8 @@ zig_package=$(sed -n 's/^ *"\([^"]*zig[^"]*\)": "[^"]*",*$/\1/p' "$ci_dir/node/p
 under_jobserver() {
   [[ " ${MAKEFLAGS:-}" == *" --jobserver-auth="* || " ${MAKEFLAGS:-}" == *" --jobserver-fds="* ]]
 }
-# How many jobs builds and ctest run. Under .ci/run's make, every build
-# takes its jobs from its jobserver, and Ninja, which takes no part in it,
-# one (ninja_jobs). Otherwise each takes the cores, unless the caller said.
+# Under .ci/run's make, every build takes its jobs from its jobserver, and
+# Ninja, which takes no part in it, one; else the cores, or the caller's.
 parallel_levels() {
   export CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$(nproc)}"
   if under_jobserver; then
@@ -21,9 +21,8 @@ parallel_levels() {
   fi
 }
 
-# Runs the commands given, each "NAME COMMAND", at once, each writing to
-# $logs/NAME.log, and shows each log; fails unless every one passed. Outside
-# a jobserver, they share the cores.
+# Runs the commands given, each "NAME COMMAND", at once, into $logs/NAME.log
+# each, then shows the logs; fails unless each passed. They share the cores.
 side_by_side() {
   local logs=$1 entry name names=() pids=() status=0 i
   shift
@@ -49,16 +48,14 @@ install_packages() {
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -q && apt-get install -y -q --no-install-recommends "$@"
 }
-# Adds to the array `missing` what the release set's builds need of
-# Debian's, as cmake/packaging/release.cmake lists them: for a Linux
-# processor, its GNU binutils, and qemu-user where it is another; for
-# Windows, MinGW-w64, and wine and tmux for its tests.
+# Adds to the array `missing` what the release list's builds need of
+# Debian's: a processor's binutils and qemu-user; MinGW-w64, wine, tmux.
 release_packages() {
-  local preset system processor
+  local system processor
   for command in cmake make git npm zip xz; do
     command -v $command >/dev/null || missing+=("${command/xz/xz-utils}")
   done
-  while read -r preset system; do
+  while read -r _ system; do
     case $system in
     win*)
       command -v x86_64-w64-mingw32-g++-posix >/dev/null || missing+=(g++-mingw-w64-x86-64-posix)
@@ -85,13 +82,9 @@ fetch_node_tools() {
   mkdir "$1" && cp "$ci_dir/node/package.json" "$ci_dir/node/package-lock.json" "$1/" &&
     (cd "$1" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error) >"$1.log" 2>&1
 }
-# Zig's cache beside the tools fetched into $1, for every build with them.
+# Zig's cache beside the tools fetched into $1.
 use_zig_cache_of() {
   export ZIG_GLOBAL_CACHE_DIR="$1/zig-cache" ZIG_LOCAL_CACHE_DIR="$1/zig-cache"
-}
-use_node_zig() {
-  export PATH="$1/node_modules/$zig_package:$PATH"
-  use_zig_cache_of "$1"
 }
 
 # A wine prefix of its own in $1 for the tests, made away from any pipe: a
