@@ -45,11 +45,10 @@ side_by_side() {
 install_packages() {
   [ $# -gt 0 ] || return 0
   echo "Installing: $*"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -q && apt-get install -y -q --no-install-recommends "$@"
+  apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$@"
 }
 # Adds to the array `missing` what the release list's builds need of
-# Debian's: a processor's binutils and qemu-user; MinGW-w64, wine, tmux.
+# Debian's: binutils, and valgrind or qemu-user; MinGW-w64, wine, tmux.
 release_packages() {
   local system processor
   for command in cmake make git npm zip xz; do
@@ -67,6 +66,7 @@ release_packages() {
       processor=${system%%-*}
       if [ "$processor" = "$(uname -m)" ]; then
         command -v strip >/dev/null || missing+=(binutils)
+        command -v valgrind >/dev/null || missing+=(valgrind)
       else
         command -v "$processor-linux-gnu-strip" >/dev/null || missing+=("binutils-$processor-linux-gnu")
         command -v "qemu-$processor-static" >/dev/null || missing+=(qemu-user-static)
