@@ -102,6 +102,7 @@ if(CMMDC_STATIC_RUNTIME)
       # Not with -static-libstdc++ -static-libgcc: that binary crashes at start.
       target_link_options(cmmdc_link_options INTERFACE -static-pie)
       set(CMMDC_STATIC_PIE ON)
+      cmmdc_check_strip("${CMAKE_BINARY_DIR}/CMakeFiles/cmmdc_static_pie/probe")
       # It applies its relocations itself at start: packed, they cost a
       # fraction of the time and space.
       cmmdc_check_packed_relocations(CMMDC_HAVE_PACKED_RELOCATIONS)

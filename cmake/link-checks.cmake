@@ -7,6 +7,8 @@
 # cmmdc_check_packed_relocations(<var>): ON where a static PIE links with
 # -z pack-relative-relocs without a warning, and runs (through a cross
 # build's emulator).
+#
+# cmmdc_check_strip(<program>), below.
 
 set(CMMDC_PROBE "${CMAKE_CURRENT_LIST_DIR}/probe.cpp")
 
@@ -64,4 +66,31 @@ function(cmmdc_check_packed_relocations var)
   endif()
   message(STATUS "cmmdc: packed relative relocations: ${result}")
   set(${var} ${result} CACHE INTERNAL "Whether a static PIE links and runs with -z pack-relative-relocs")
+endfunction()
+
+# cmmdc_check_strip(<program>): where CMAKE_STRIP fails on a program this
+# toolchain links (GNU strip on Zig's riscv64 static PIE: "not enough
+# room for program headers"), llvm-strip takes its place, where it is
+# found and strips it; else cpack fails at the strip.
+function(cmmdc_check_strip program)
+  if(NOT CMAKE_STRIP OR NOT EXISTS "${program}" OR DEFINED CACHE{CMMDC_STRIP_CHECKED})
+    return()
+  endif()
+  execute_process(COMMAND "${CMAKE_STRIP}" -o "${program}.stripped" "${program}"
+    RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
+  if(NOT status EQUAL 0)
+    find_program(CMMDC_LLVM_STRIP NAMES llvm-strip llvm-strip-14)
+    set(status 1)
+    if(CMMDC_LLVM_STRIP)
+      execute_process(COMMAND "${CMMDC_LLVM_STRIP}" -o "${program}.stripped" "${program}"
+        RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
+    endif()
+    if(status EQUAL 0)
+      message(STATUS "cmmdc: ${CMAKE_STRIP} cannot strip this toolchain's programs; ${CMMDC_LLVM_STRIP} strips them")
+      set(CMAKE_STRIP "${CMMDC_LLVM_STRIP}" CACHE FILEPATH "The strip that strips this toolchain's programs" FORCE)
+    else()
+      message(STATUS "cmmdc: ${CMAKE_STRIP} cannot strip this toolchain's programs, nor can llvm-strip")
+    endif()
+  endif()
+  set(CMMDC_STRIP_CHECKED ON CACHE INTERNAL "Whether CMAKE_STRIP was tried on a program of this toolchain")
 endfunction()
