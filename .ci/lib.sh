@@ -48,7 +48,7 @@ install_packages() {
   apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$@"
 }
 # Adds to the array `missing` what the release list's builds need of
-# Debian's: binutils, and valgrind or qemu-user; MinGW-w64, wine, tmux.
+# Debian's: binutils, llvm-strip, valgrind or qemu-user; MinGW-w64, wine, tmux.
 release_packages() {
   local system processor
   for command in cmake make git npm zip xz; do
@@ -64,6 +64,7 @@ release_packages() {
       ;;
     *-linux-*)
       processor=${system%%-*}
+      command -v llvm-strip >/dev/null || missing+=(llvm)  # where GNU strip cannot
       if [ "$processor" = "$(uname -m)" ]; then
         command -v strip >/dev/null || missing+=(binutils)
         command -v valgrind >/dev/null || missing+=(valgrind)
