@@ -449,6 +449,9 @@ elseif(CHECK STREQUAL "archive")
     set(absent "")
     if(claim STREQUAL "stack-protector")
       run("${OBJDUMP}" -d "${PROGRAM}")
+      # main, to the next function: RISC-V's local labels (.Lpcrel_hi0) head
+      # stretches of their own.
+      string(REGEX REPLACE "\n\n[0-9a-f]+ <[.]L[^>]*>:\n" "\n" run_output "${run_output}")
       string(FIND "${run_output}" "<main>:\n" at)
       set(main "")
       if(NOT at EQUAL -1)
