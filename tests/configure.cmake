@@ -1,8 +1,9 @@
 # One case of configure's refusals and warnings, in the manner of CMake's
 # RunCMake tests: a fresh build folder of SOURCE configured with what the
-# case gives, as ctest runs it (tests/CMakeLists.txt has the table):
+# case gives, with the compiler and probe results of the build BUILD, as
+# ctest runs it (tests/CMakeLists.txt has the table):
 #
-#   cmake -DSOURCE=DIR -DSCRATCH=DIR -DARGS=WORDS -DENV=WORDS -DPASSES=ON|OFF
+#   cmake -DSOURCE=DIR -DBUILD=DIR -DSCRATCH=DIR -DARGS=WORDS -DENV=WORDS -DPASSES=ON|OFF
 #         -DSAYS=TEXT [-DFORTIFIED=LEVEL] [-DGTEST_SOURCES=DIR -DGTEST_VERSION=V]
 #         [-DCTEST=TEST -DCTEST_SAYS=TEXT] [-DOTHER_ZIG=ON] -P configure.cmake
 #
@@ -53,7 +54,17 @@ if(OTHER_ZIG)
   file(CHMOD "${SCRATCH}/other-zig/zig" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 endif()
 
-execute_process(COMMAND "${CMAKE_COMMAND}" -E env ${env} "${CMAKE_COMMAND}" -S "${SOURCE}" -B "${build}" ${args}
+# This build's compiler, as CMake identified it, and what its probes found:
+# the same toolchain, not identified and probed again.
+file(GLOB identified "${BUILD}/CMakeFiles/${CMAKE_VERSION}/*.cmake")
+file(COPY ${identified} DESTINATION "${build}/CMakeFiles/${CMAKE_VERSION}")
+file(STRINGS "${BUILD}/CMakeCache.txt" probed REGEX "^(CMMDC_(HAVE|LIBC_IS|PROCESSOR_IS|LONG_DOUBLE)_|CMAKE_HAVE_)[A-Za-z0-9_]*:INTERNAL=")
+list(TRANSFORM probed REPLACE "^([^:]*):INTERNAL=(.*)$" "set(\\1 [==[\\2]==] CACHE INTERNAL \"\")")
+list(JOIN probed "\n" probed)
+file(WRITE "${SCRATCH}/probed.cmake" "${probed}\n")
+
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env ${env} "${CMAKE_COMMAND}" -S "${SOURCE}" -B "${build}"
+    -C "${SCRATCH}/probed.cmake" ${args}
   RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
 set(passed OFF)
 if(status EQUAL 0)
