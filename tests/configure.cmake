@@ -1,6 +1,6 @@
 # One case of configure's refusals and warnings, in the manner of CMake's
 # RunCMake tests: a fresh build folder of SOURCE configured with what the
-# case gives, with the compiler and probe results of the build BUILD, as
+# case gives, with the compiler and probe results of the build tree BUILD, as
 # ctest runs it (tests/CMakeLists.txt has the table):
 #
 #   cmake -DSOURCE=DIR -DBUILD=DIR -DSCRATCH=DIR -DARGS=WORDS -DENV=WORDS -DPASSES=ON|OFF
