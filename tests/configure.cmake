@@ -11,11 +11,10 @@
 # SCRATCH. Configure must pass, or fail, as PASSES says, and say SAYS
 # (blanks and line ends taken as one blank). With FORTIFIED, every
 # -D_FORTIFY_SOURCE in the build files of cmmdc, Release's where there are
-# several, is at that level. With
-# GTEST_VERSION, GTEST_SOURCES stand as the fetched GoogleTest, its version
-# set to that. With CTEST, ctest in that folder runs that test, which fails
-# and says CTEST_SAYS.
-# With OTHER_ZIG, SCRATCH/other-zig holds a zig that answers 0.0.0.
+# several, is at that level. With GTEST_VERSION, GTEST_SOURCES stand as the
+# fetched GoogleTest, its version set to that. With CTEST, ctest in that
+# folder runs that test, which fails and says CTEST_SAYS. With OTHER_ZIG,
+# SCRATCH/other-zig holds a zig that answers 0.0.0.
 cmake_minimum_required(VERSION 3.21)
 
 function(fail)
