@@ -75,7 +75,6 @@ release_packages() {
       ;;
     esac
   done < <(cmake -P cmake/packaging/release.cmake 2>&1)
-  [ -f /usr/src/googletest/CMakeLists.txt ] || missing+=(googletest)
 }
 
 # Fetches the tools that .ci/node pins into the new folder $1, its log $1.log.

@@ -1,32 +1,28 @@
-# One case of configure's refusals and warnings, in the manner of CMake's
-# RunCMake tests: a fresh build folder of SOURCE configured with what the
-# case gives, with the compiler and probe results of the build tree BUILD, as
-# ctest runs it (tests/CMakeLists.txt has the table):
+# Runs one of configure's cases, in the manner of CMake's RunCMake tests,
+# as ctest runs it:
 #
-#   cmake -DSOURCE=DIR -DBUILD=DIR -DSCRATCH=DIR -DARGS=WORDS -DENV=WORDS -DPASSES=ON|OFF
-#         -DSAYS=TEXT [-DFORTIFIED=LEVEL] [-DGTEST_SOURCES=DIR -DGTEST_VERSION=V]
-#         [-DCTEST=TEST -DCTEST_SAYS=TEXT] [-DOTHER_ZIG=ON] -P configure.cmake
+#   cmake -DCASE=NAME -DSOURCE=DIR -DSCRATCH=DIR -DTHIS_BUILD=WORDS -DGENERATOR=WORDS -P configure.cmake
 #
-# WORDS are joined by "|"; ENV's are NAME=VALUE; "@SCRATCH@" in either is
-# SCRATCH. Configure must pass, or fail, as PASSES says, and say SAYS
-# (blanks and line ends taken as one blank). With FORTIFIED, every
-# -D_FORTIFY_SOURCE in the build files of cmmdc, Release's where there are
-# several, is at that level. With GTEST_VERSION, GTEST_SOURCES stand as the
-# fetched GoogleTest, its version set to that. With CTEST, ctest in that
-# folder runs that test, which fails and says CTEST_SAYS. With OTHER_ZIG,
-# SCRATCH/other-zig holds a zig that answers 0.0.0.
+# The case is configure/NAME.cmake: commands it runs in a new folder, each
+# followed by what it must give. It has, besides the two below, `build`,
+# a new build folder in SCRATCH; SOURCE, cmmdc's sources; `this_build`,
+# the words that configure a build with this build's generator and
+# toolchain, and `generator`, with its generator alone (WORDS are joined by
+# "|").
+#
+#   run([ENV NAME=VALUE...] [INPUT TEXT] COMMAND...)
+#                                         runs COMMAND with those variables
+#                                         set, TEXT on its standard input
+#   expect(PASSES|FAILS [SAYS TEXT...] [NOT TEXT...])
+#                                         of the last run: that it passed or
+#                                         failed, and said each TEXT of SAYS
+#                                         and none of NOT, blanks and line
+#                                         ends taken as one blank
 cmake_minimum_required(VERSION 3.21)
 
 function(fail)
   string(JOIN "" why ${ARGN})
   message(FATAL_ERROR "${why}")
-endfunction()
-
-# In `out` the words `words`, split at "|", with @SCRATCH@ filled in.
-function(words out words)
-  string(REPLACE "@SCRATCH@" "${SCRATCH}" words "${words}")
-  string(REPLACE "|" ";" words "${words}")
-  set(${out} "${words}" PARENT_SCOPE)
 endfunction()
 
 # In `out` what `text` says, its blanks and line ends as one blank.
@@ -35,74 +31,53 @@ function(squeezed out text)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
+function(run)
+  cmake_parse_arguments(r "" "INPUT" "ENV;COMMAND" ${ARGN})
+  file(WRITE "${SCRATCH}/input" "${r_INPUT}")
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E env ${r_ENV} ${r_COMMAND} WORKING_DIRECTORY "${SCRATCH}"
+    INPUT_FILE "${SCRATCH}/input" RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  list(JOIN r_COMMAND " " command)
+  set(run_command "${command}" PARENT_SCOPE)
+  set(run_status "${status}" PARENT_SCOPE)
+  set(run_output "${output}" PARENT_SCOPE)
+endfunction()
+
+function(expect verdict)
+  cmake_parse_arguments(e "" "" "SAYS;NOT" ${ARGN})
+  set(passed FAILS)
+  if(run_status STREQUAL "0")
+    set(passed PASSES)
+  endif()
+  squeezed(said "${run_output}")
+  set(missing "")
+  foreach(text IN LISTS e_SAYS)
+    squeezed(says "${text}")
+    string(FIND "${said}" "${says}" at)
+    if(at EQUAL -1)
+      list(APPEND missing "\"${text}\"")
+    endif()
+  endforeach()
+  set(more "")
+  foreach(text IN LISTS e_NOT)
+    squeezed(says "${text}")
+    string(FIND "${said}" "${says}" at)
+    if(NOT at EQUAL -1)
+      list(APPEND more "\"${text}\"")
+    endif()
+  endforeach()
+  if(NOT passed STREQUAL verdict OR missing OR more)
+    string(REGEX REPLACE "S$" "" verb "${verdict}")
+    string(TOLOWER "${verb}" verb)
+    list(JOIN e_SAYS "\", \"" says)
+    list(JOIN e_NOT "\", \"" not)
+    fail("${CASE}: ${run_command}\nexpected it to ${verb}, to say \"${says}\" and not \"${not}\"; it gave "
+      "${run_status}, saying:\n${run_output}")
+  endif()
+endfunction()
+
 file(REMOVE_RECURSE "${SCRATCH}")
 set(build "${SCRATCH}/build")
 file(MAKE_DIRECTORY "${build}")
-words(args "${ARGS}")
-words(env "${ENV}")
-if(GTEST_VERSION)
-  set(fetched "${build}/_deps/googletest-src")
-  file(COPY "${GTEST_SOURCES}/" DESTINATION "${fetched}")
-  file(READ "${fetched}/CMakeLists.txt" text)
-  string(REGEX REPLACE "set\\(GOOGLETEST_VERSION [^)]*\\)" "set(GOOGLETEST_VERSION ${GTEST_VERSION})" text "${text}")
-  file(WRITE "${fetched}/CMakeLists.txt" "${text}")
-endif()
-
-if(OTHER_ZIG)
-  file(WRITE "${SCRATCH}/other-zig/zig" "#!/bin/sh\necho 0.0.0\n")
-  file(CHMOD "${SCRATCH}/other-zig/zig" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
-endif()
-
-# This build's compiler, as CMake identified it, and what its probes found:
-# the same toolchain, not identified and probed again.
-file(GLOB identified "${BUILD}/CMakeFiles/${CMAKE_VERSION}/*.cmake")
-file(COPY ${identified} DESTINATION "${build}/CMakeFiles/${CMAKE_VERSION}")
-file(STRINGS "${BUILD}/CMakeCache.txt" probed REGEX "^(CMMDC_(HAVE|LIBC_IS|PROCESSOR_IS|LONG_DOUBLE)_|CMAKE_HAVE_)[A-Za-z0-9_]*:INTERNAL=")
-list(TRANSFORM probed REPLACE "^([^:]*):INTERNAL=(.*)$" "set(\\1 [==[\\2]==] CACHE INTERNAL \"\")")
-list(JOIN probed "\n" probed)
-file(WRITE "${SCRATCH}/probed.cmake" "${probed}\n")
-
-execute_process(COMMAND "${CMAKE_COMMAND}" -E env ${env} "${CMAKE_COMMAND}" -S "${SOURCE}" -B "${build}"
-    -C "${SCRATCH}/probed.cmake" ${args}
-  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
-set(passed OFF)
-if(status EQUAL 0)
-  set(passed ON)
-endif()
-squeezed(said "${output}")
-squeezed(says "${SAYS}")
-string(FIND "${said}" "${says}" at)
-if(NOT passed STREQUAL PASSES OR at EQUAL -1)
-  set(verb "fail")
-  if(PASSES)
-    set(verb "pass")
-  endif()
-  fail("configure with ${args}: expected it to ${verb} and say \"${SAYS}\"; it gave ${status}, saying:\n${output}")
-endif()
-
-if(FORTIFIED)
-  file(GLOB files "${build}/CMakeFiles/cmmdc.dir/flags.make" "${build}/build.ninja" "${build}/CMakeFiles/impl-Release.ninja")
-  set(levels "")
-  foreach(file IN LISTS files)
-    file(STRINGS "${file}" lines REGEX "-D_FORTIFY_SOURCE=")
-    string(REGEX MATCHALL "-D_FORTIFY_SOURCE=[0-9]*" found "${lines}")
-    list(APPEND levels ${found})
-  endforeach()
-  list(REMOVE_DUPLICATES levels)
-  if(NOT levels STREQUAL "-D_FORTIFY_SOURCE=${FORTIFIED}")
-    fail("configure with ${args}: expected -D_FORTIFY_SOURCE=${FORTIFIED} alone in cmmdc's build files "
-      "(${files}); found '${levels}'")
-  endif()
-endif()
-
-if(CTEST)
-  execute_process(COMMAND "${CMAKE_CTEST_COMMAND}" --test-dir "${build}" -C Release --output-on-failure -R "^${CTEST}$"
-      --no-tests=error
-    RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
-  squeezed(said "${output}")
-  squeezed(says "${CTEST_SAYS}")
-  string(FIND "${said}" "${says}" at)
-  if(status EQUAL 0 OR at EQUAL -1)
-    fail("ctest -R ${CTEST} in ${build}: expected it to fail and say \"${CTEST_SAYS}\"; it gave ${status}, saying:\n${output}")
-  endif()
-endif()
+string(REPLACE "|" ";" this_build "${THIS_BUILD}")
+string(REPLACE "|" ";" generator "${GENERATOR}")
+include("${CMAKE_CURRENT_LIST_DIR}/configure/${CASE}.cmake")

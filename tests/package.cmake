@@ -606,14 +606,14 @@ elseif(CHECK STREQUAL "source")
       fail("${source}: expected the files of the last commit:\n  ${committed}\nit holds:\n  ${packed}")
     endif()
     run("${GIT}" clone -q "${SOURCE}" "${SCRATCH}/clone")
-    file(APPEND "${SCRATCH}/clone/tests/rows.h" "// not committed\n")
+    file(APPEND "${SCRATCH}/clone/tests/cases.cmake" "# not committed\n")
     file(WRITE "${SCRATCH}/clone/untracked.txt" "not committed\n")
     pack_sources("${SCRATCH}/clone" changed from_clone)
     string(REGEX REPLACE "[ \t\r\n]+" " " said "${from_clone_SAID}")
-    string(FIND "${said}" "the source package holds the last commit, not these files as changed since: tests/rows.h" at)
+    string(FIND "${said}" "the source package holds the last commit, not these files as changed since: tests/cases.cmake" at)
     if(NOT from_clone_SUM STREQUAL packed_SUM OR at EQUAL -1)
-      fail("${source} of a clone with tests/rows.h changed: expected the same bytes as from ${SOURCE}, and a "
-        "warning that names tests/rows.h; it made ${from_clone_SUM}, not ${packed_SUM}, saying:\n${from_clone_SAID}")
+      fail("${source} of a clone with tests/cases.cmake changed: expected the same bytes as from ${SOURCE}, and a "
+        "warning that names tests/cases.cmake; it made ${from_clone_SUM}, not ${packed_SUM}, saying:\n${from_clone_SAID}")
     endif()
   else()
     # Unpacked sources: all but .git and build folders.

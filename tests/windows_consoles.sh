@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # cmmdc.exe in Windows consoles under wine, each a tmux window:
-#   windows_consoles.sh WINE64 CMMDC.exe STRIP
+#   windows_consoles.sh WINE64 CMMDC.exe STRIP TMUX
 # Its own console, as opened from Explorer (Enter closes it, and until then
 # it waits, a minute on too); from cmd /c (the answer alone, at once); with
 # standard output in a file (the answer alone, whole before the wait); and
@@ -9,9 +9,9 @@
 # prefix is the caller's (WINEPREFIX), set up before; nothing here stops
 # its server, which other tests share.
 set -u
-wine64=$1 exe=$2 strip=$3
+wine64=$1 exe=$2 strip=$3 tmux=$4
 scratch=$(mktemp -d) || exit 1
-terminal() { tmux -L "cmmdc-consoles-$$" -f /dev/null "$@"; }
+terminal() { "$tmux" -L "cmmdc-consoles-$$" -f /dev/null "$@"; }
 trap 'terminal kill-server 2>/dev/null; rm -rf "$scratch"' EXIT
 fail() {
   printf '%s\n' "$@" >&2

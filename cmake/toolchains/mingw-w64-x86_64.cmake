@@ -3,9 +3,9 @@
 #
 #   cmake -S . -B build-mingw --toolchain cmake/toolchains/mingw-w64-x86_64.cmake
 #
-# Debian's posix thread-model compilers first: with its win32 model GCC 12
-# has no std::mutex, which GoogleTest needs. Elsewhere the plain name is
-# of the posix model.
+# Debian's posix thread-model compilers first, which the release's ZIP is
+# built with and its notices name. Elsewhere the plain name is of the
+# posix model.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -23,10 +23,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Debian keeps wine64 off PATH. ctest and the tests run the .exe files
-# through wine by wine-test-launcher, which tries again a run that wine
-# ended before the program started.
+# Debian keeps wine64 off PATH. ctest runs the program's cases through it.
 find_program(CMMDC_WINE64 NAMES wine64 PATHS /usr/lib/wine)
 if(CMMDC_WINE64)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-test-launcher ${CMMDC_WINE64})
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMMDC_WINE64})
 endif()
