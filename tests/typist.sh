@@ -25,6 +25,7 @@ exec 3>"$dir/in" 4<"$dir/out"
 reading=yes
 i=1
 while [ "$i" -le "$steps" ]; do
+  step='' text=''
   eval "step=\${$i} text=\${$((i + 1))}"
   case $step in
   wait)

@@ -3,4 +3,4 @@
 file(MAKE_DIRECTORY "${SCRATCH}/none")
 run(ENV "PATH=${SCRATCH}/none" COMMAND "${CMAKE_COMMAND}" -S "${SOURCE}" -B "${build}" ${generator}
   --toolchain "${SOURCE}/cmake/toolchains/zig.cmake")
-expect(FAILS SAYS "cmmdc: no zig on PATH" "npm install --prefix DIR" NOT "unable to find a build program")
+expect(FAILS SAYS "cmmdc: no zig on PATH" "npm install --prefix DIR" NOT "CMake Error: ")
