@@ -496,8 +496,9 @@ elseif(CHECK STREQUAL "archive")
       endforeach()
     elseif(claim STREQUAL "relro")
       set(present "GNU_RELRO")
-      # A static program with no dynamic section has nothing to bind.
-      if(NOT headers MATCHES "no dynamic section")
+      # A static program with no dynamic section (no DYNAMIC program
+      # header; llvm-readelf's -d then says nothing) has nothing to bind.
+      if(headers MATCHES "\n +DYNAMIC +0x")
         list(APPEND present "FLAGS[)]? +BIND_NOW")
       endif()
     elseif(claim STREQUAL "static-pie")
