@@ -14,10 +14,7 @@
 cmake_minimum_required(VERSION 3.21)
 include("${BUILD_FILE}")
 
-function(fail)
-  string(JOIN "" why ${ARGN})
-  message(FATAL_ERROR "${why}")
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/fail.cmake)
 
 # In `out` `text` as a failure shows it: quoted, its control characters escaped.
 function(shown out text)

@@ -12,15 +12,10 @@
 # file of the build's own is no library; any other file is a package's, as
 # dpkg knows its files, or a part's by its name. Fails unless every library
 # the link took from is declared and every one declared gave it something,
-# naming each that is one and not the other; and, so that the comparison
-# is seen to bite, unless it fails both ways with a part added that gives
-# nothing and with a declared part left out.
+# naming each that is one and not the other.
 cmake_minimum_required(VERSION 3.21)
 
-function(fail)
-  string(JOIN "" why ${ARGN})
-  message(FATAL_ERROR "${why}")
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/fail.cmake)
 
 file(REMOVE_RECURSE "${SCRATCH}")
 file(MAKE_DIRECTORY "${SCRATCH}")
@@ -134,18 +129,6 @@ if(NOT said STREQUAL "")
 endif()
 if(NOT declared)
   fail("${BUILD}: expected cmmdc-runtime.txt to declare the libraries linked; it declares none")
-endif()
-set(more "${declared}" "a-part-that-gives-nothing")
-compare("${more}" said)
-list(GET declared 0 first)
-set(fewer "${declared}")
-list(REMOVE_AT fewer 0)
-compare("${fewer}" said_fewer)
-string(FIND "${said}" "gave nothing: a-part-that-gives-nothing" at_more)
-string(FIND "${said_fewer}" "\n  ${first} " at_fewer)
-if(at_more EQUAL -1 OR at_fewer EQUAL -1)
-  fail("notices.cmake: expected the comparison to fail with a part more that gives nothing, and with "
-    "${first} left out; it said '${said}' and '${said_fewer}'")
 endif()
 list(JOIN declared ", " names)
 message(STATUS "${BUILD}: the link of cmmdc took something from each of ${names}, and nothing else")

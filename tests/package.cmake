@@ -5,7 +5,7 @@
 #         -DSOURCE=DIR -DSCRATCH=DIR -DWINDOWS=ON|OFF -DCPACK=PATH
 #         -DRUNS=ON|OFF -DPROGRAM=PATH -DEMULATOR=WORDS -DHARDENING=CLAIMS
 #         -DREADELF=PATH -DOBJDUMP=PATH -DSTRIP=PATH -DRC=PATH
-#         -DDECLARED=ON|OFF -DDPKG_QUERY=PATH -P package.cmake
+#         -DDECLARED=ON|OFF -P package.cmake
 #
 # install:  `cmake --install` into SCRATCH holds exactly the README's
 #           Install list; NOTICES.txt gives each part it lists with
@@ -36,10 +36,7 @@
 # Each failure says what it expected and what it found.
 cmake_minimum_required(VERSION 3.21)
 
-function(fail)
-  string(JOIN "" why ${ARGN})
-  message(FATAL_ERROR "${why}")
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/fail.cmake)
 
 # A fact of the build's cmmdc-packages.txt: the words after KEY on each of
 # its lines.
@@ -147,25 +144,14 @@ set(licence_lines
   "GCC-exception-3.1|GCC RUNTIME LIBRARY EXCEPTION"
   "GCC-exception-2.0|with the exception that\ngives unlimited permission to link"
   "LLVM-exception|LLVM Exceptions to the Apache 2.0 License")
-# What else a part's notice must say, by its head line: what a static
-# glibc asks of whoever passes it on, and what else libgcc, libstdc++ and
-# MinGW-w64 hold.
-set(part_lines
-  "^- libc6-dev[^ ]* [^\n]*: libc[.]a |Whoever passes this binary on must meet section 6 of that licence"
-  "^- libc6-dev[^ ]* [^\n]*: libc[.]a |offered in writing, valid for at least three years, to give that same"
-  "^- libc6-dev[^ ]* [^\n]*: libc[.]a |recipient has already received them or been sent a copy (6e)."
-  "^- (libgcc-|gcc-mingw-)|GNU C Library's soft-fp. They are under the GNU Lesser General Public"
-  "^- (libstdc[+][+]-|g[+][+]-mingw-)|The member cp-demangle.o of libstdc++.a"
-  "^- (libstdc[+][+]-|g[+][+]-mingw-)|The Standard Template Library in libstdc++'s headers, whose templates are"
-  "^- mingw-w64-x86-64-dev |mingw-w64-libraries/winpthreads")
-
 # Each part NOTICES.txt lists comes with licence text: every notice under
 # its head lines has a "From FILE:" with the file's text after it, which
-# names a copyright; the text of each licence and exception in the part's
-# SPDX expression (`licences`: "NAME|EXPRESSION" each), and what
-# `part_lines` asks of it. Where dpkg knows a part, its version is dpkg's,
-# and a source named by Built-Using is in that field.
+# names a copyright; and the text of each licence and exception in the
+# part's SPDX expression (`licences`: "NAME|EXPRESSION" each). A part that
+# dpkg answered for (cmmdc-dpkg.txt) is at dpkg's version, and a source it
+# names as built by Built-Using is in that field.
 function(expect_licence_texts notices licences)
+  file(STRINGS "${BUILD}/cmmdc-dpkg.txt" dpkg_said)
   file(READ "${notices}" text)
   # Nothing that a CMake list would read: semicolons, and brackets, in
   # which it splits nothing.
@@ -222,31 +208,22 @@ function(expect_licence_texts notices licences)
             "notice, with the line '${line}'; it is not there")
         endif()
       endforeach()
-      foreach(entry IN LISTS part_lines)
-        string(REGEX MATCH "^(.*)[|]([^|]*)$" entry "${entry}")  # the pattern may hold a |
-        set(line "${CMAKE_MATCH_2}")
-        if(part MATCHES "${CMAKE_MATCH_1}")
-          string(FIND "${block}" "${line}" at)
-          if(at EQUAL -1)
-            fail("${notices}: expected the notice of ${name} to say '${line}'; it does not")
-          endif()
+      set(dpkg "")
+      foreach(entry IN LISTS dpkg_said)
+        if(entry MATCHES "^([^|]*)[|]([^|]*)[|](.*)$" AND CMAKE_MATCH_1 STREQUAL name)
+          set(dpkg "${CMAKE_MATCH_2}")
+          set(built "${CMAKE_MATCH_3}")
         endif()
       endforeach()
-      if(NOT DPKG_QUERY STREQUAL "")
-        execute_process(COMMAND "${DPKG_QUERY}" -W "-f=\${Version}|\${Built-Using}" "${name}"
-          RESULT_VARIABLE status OUTPUT_VARIABLE dpkg ERROR_QUIET)
-        if(status EQUAL 0)
-          string(REGEX REPLACE "[|].*" "" at "${dpkg}")
-          string(REGEX REPLACE "^[^|]*[|]" "" built "${dpkg}")
-          if(NOT version STREQUAL at)
-            fail("${notices}: expected ${name} at dpkg's version ${at}; it names ${version}")
-          endif()
-          if(part MATCHES "source package ([^ ]+) ([^ ]+) [(]Built-Using[)]")
-            string(FIND "${built}" "${CMAKE_MATCH_1} (= ${CMAKE_MATCH_2})" at)
-            if(at EQUAL -1)
-              fail("${notices}: expected ${name} built from ${CMAKE_MATCH_1} ${CMAKE_MATCH_2}, "
-                "as its Built-Using says; that says '${built}'")
-            endif()
+      if(NOT dpkg STREQUAL "")
+        if(NOT version STREQUAL dpkg)
+          fail("${notices}: expected ${name} at dpkg's version ${dpkg}; it names ${version}")
+        endif()
+        if(part MATCHES "source package ([^ ]+) ([^ ]+) [(]Built-Using[)]")
+          string(FIND "${built}" "${CMAKE_MATCH_1} (= ${CMAKE_MATCH_2})" at)
+          if(at EQUAL -1)
+            fail("${notices}: expected ${name} built from ${CMAKE_MATCH_1} ${CMAKE_MATCH_2}, "
+              "as its Built-Using says; that says '${built}'")
           endif()
         endif()
       endif()

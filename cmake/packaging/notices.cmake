@@ -3,7 +3,9 @@
 # travel with them; cmmdc.spdx.json, the same as SPDX, which
 # notices/write.cmake installs with the binary's checksum. Both are made
 # in the build folder's cmmdc-notices, and cmmdc-runtime.txt for the test
-# that holds them to what the linker reports it took (tests/notices.cmake).
+# that holds them to what the linker reports it took (tests/notices.cmake),
+# and cmmdc-dpkg.txt, what dpkg said of each Debian part, for the package
+# tests.
 include(${CMAKE_CURRENT_LIST_DIR}/release.cmake)
 cmmdc_archive_name(Source source_archive)
 set(cmmdc_notes "${CMAKE_CURRENT_LIST_DIR}/notices")
@@ -37,9 +39,15 @@ set(cmmdc_n 0)
 
 # A part: its head line in the notice of its licence file, with its notes
 # and licence texts there once each; its SPDX package; its runtime line.
+# Its licence is LICENCE and each licence that a note names on its first
+# line, "SPDX-License-Identifier: EXPRESSION", which the note does not
+# print. With TEXTS_IN, a folder that holds a licence's text under its
+# name (Debian's /usr/share/common-licenses: GPL-3 for GPL-3.0-or-later),
+# the text of each licence of it comes after the licence file; that of an
+# exception is in the licence file.
 macro(cmmdc_part name)
-  cmake_parse_arguments(p "" "VERSION;SOURCE;DOWNLOAD;LICENCE;FILE;FROM;USES;MATCH;CODE_SOURCE;CODE_VERSION"
-    "TEXTS;NOTES" ${ARGN})
+  cmake_parse_arguments(p "" "VERSION;SOURCE;DOWNLOAD;LICENCE;FILE;FROM;USES;MATCH;CODE_SOURCE;CODE_VERSION;TEXTS_IN"
+    "NOTES" ${ARGN})
   string(MD5 key "${p_FILE}")
   if(NOT key IN_LIST cmmdc_keys)
     list(APPEND cmmdc_keys ${key})
@@ -52,19 +60,36 @@ macro(cmmdc_part name)
   set(version "${p_VERSION}")
   set(code_source "${p_CODE_SOURCE}")
   set(code_version "${p_CODE_VERSION}")
+  set(p_expression "${p_LICENCE}")
   foreach(note IN LISTS p_NOTES)
+    file(READ "${cmmdc_notes}/${note}" text)
+    if(text MATCHES "^SPDX-License-Identifier: ([^\n]*)\n(.*)$")
+      string(APPEND p_expression " AND ${CMAKE_MATCH_1}")
+      set(text "${CMAKE_MATCH_2}")
+    endif()
     if(NOT note IN_LIST cmmdc_notes_${key})
       list(APPEND cmmdc_notes_${key} ${note})
-      file(READ "${cmmdc_notes}/${note}" text)
       string(CONFIGURE "${text}" text @ONLY)
       string(APPEND cmmdc_said_${key} "\n${text}")
     endif()
   endforeach()
-  foreach(licence IN LISTS p_TEXTS)
-    if(NOT licence IN_LIST cmmdc_texts_${key})
-      list(APPEND cmmdc_texts_${key} ${licence})
-      file(READ "/usr/share/common-licenses/${licence}" text)
-      string(APPEND cmmdc_licence_${key} "\nFrom /usr/share/common-licenses/${licence}:\n\n${text}")
+  string(REPLACE " AND " ";" p_terms "${p_expression}")
+  list(REMOVE_DUPLICATES p_terms)
+  list(JOIN p_terms " AND " p_LICENCE)
+  foreach(p_term IN LISTS p_terms)
+    string(REGEX REPLACE " WITH .*" "" p_id "${p_term}")
+    string(REGEX REPLACE "-(only|or-later)$" "" p_text "${p_id}")
+    if(p_TEXTS_IN AND NOT EXISTS "${p_TEXTS_IN}/${p_text}")
+      string(REGEX REPLACE "[.]0$" "" p_text "${p_text}")  # GPL-2.0: GPL-2
+    endif()
+    if(NOT p_TEXTS_IN OR p_id STREQUAL "NOASSERTION" OR p_text IN_LIST cmmdc_texts_${key})
+      continue()
+    elseif(EXISTS "${p_TEXTS_IN}/${p_text}")
+      list(APPEND cmmdc_texts_${key} ${p_text})
+      file(READ "${p_TEXTS_IN}/${p_text}" text)
+      string(APPEND cmmdc_licence_${key} "\nFrom ${p_TEXTS_IN}/${p_text}:\n\n${text}")
+    else()
+      list(APPEND cmmdc_missing "the text of ${p_id}, the licence of ${name}, which ${p_TEXTS_IN} does not hold")
     endif()
   endforeach()
   math(EXPR cmmdc_n "${cmmdc_n} + 1")
@@ -104,6 +129,7 @@ endforeach()
 file(WRITE "${PROJECT_BINARY_DIR}/cmmdc-notices/NOTICES.txt" "${text}")
 file(WRITE "${PROJECT_BINARY_DIR}/cmmdc-notices/cmmdc.spdx.json" "${cmmdc_spdx}")
 file(WRITE "${PROJECT_BINARY_DIR}/cmmdc-runtime.txt" "${cmmdc_runtime}")
+file(WRITE "${PROJECT_BINARY_DIR}/cmmdc-dpkg.txt" "${cmmdc_dpkg}")
 # What the link takes, as its linker reports it, for the notices test:
 # GNU ld's map, or the archive of its inputs and command that lld makes
 # under Zig, whose linker writes no map (cmmdc_link_report).

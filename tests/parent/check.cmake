@@ -3,10 +3,7 @@
 # in share/doc/cmmdc, never the parent's; its source package, its own files.
 cmake_minimum_required(VERSION 3.21)
 
-function(fail)
-  string(JOIN "" why ${ARGN})
-  message(FATAL_ERROR "${why}")
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/../fail.cmake)
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
   if(NOT status EQUAL 0)

@@ -1,19 +1,22 @@
 # The runtime libraries that each toolchain links into cmmdc, a part each
 # (cmmdc_part, ../notices.cmake): its name, version, source, licence (an
-# SPDX expression), licence file (FILE, named as FROM), the licences of
-# /usr/share/common-licenses it asks for (TEXTS), the notes here that say
-# what else it asks (NOTES; they may name CODE_SOURCE and CODE_VERSION),
-# what cmmdc takes of it (USES), and for tests/notices.cmake MATCH:
-# "dpkg", or a pattern of the names of the files it gives the link. Any
+# SPDX expression, to which its notes may add), licence file (FILE, named
+# as FROM), the notes here that say what else it asks (NOTES; they may
+# name CODE_SOURCE and CODE_VERSION), what cmmdc takes of it (USES), and
+# for tests/notices.cmake MATCH: "dpkg", or a pattern of the names of the
+# files it gives the link. Any
 # other toolchain's notices say they are incomplete, and so do a declared
 # one's where a file is missing, which fails its package tests.
 
 # A Debian package's part, at the version dpkg has, with its copyright
-# file. A cross toolchain's is built from the library's source package,
-# which its Built-Using names (matching BUILT_USING), by one that holds
-# only the packaging.
+# file, and the texts of its licences from /usr/share/common-licenses, to
+# which Debian's copyright files refer. A cross toolchain's is built from
+# the library's source package, which its Built-Using names (matching
+# BUILT_USING), by one that holds only the packaging. What dpkg says of
+# each goes into cmmdc-dpkg.txt, which the package tests hold the notices
+# to: "PACKAGE|VERSION|BUILT-USING", a line each.
 macro(cmmdc_debian_part package)
-  cmake_parse_arguments(d "" "LICENCE;USES;BUILT_USING" "TEXTS;NOTES" ${ARGN})
+  cmake_parse_arguments(d "" "LICENCE;USES;BUILT_USING" "NOTES" ${ARGN})
   execute_process(COMMAND dpkg-query -W "-f=\${Version};\${source:Package};\${source:Version};\${Built-Using}"
     "${package}" OUTPUT_VARIABLE d_fields RESULT_VARIABLE d_status ERROR_QUIET)
   if(NOT d_status EQUAL 0)
@@ -40,15 +43,17 @@ by the packaging of ${d_source} ${d_source_version}")
     cmmdc_part("${package}" VERSION "${d_version}" SOURCE "${d_built}"
       DOWNLOAD "https://snapshot.debian.org/package/${d_source}/${d_source_version}/"
       LICENCE "${d_LICENCE}" FILE "${d_file}" FROM "${d_file}" USES "${d_USES}" MATCH dpkg
-      CODE_SOURCE "${d_code_source}" CODE_VERSION "${d_code_version}" TEXTS ${d_TEXTS} NOTES ${d_NOTES})
+      CODE_SOURCE "${d_code_source}" CODE_VERSION "${d_code_version}" TEXTS_IN /usr/share/common-licenses
+      NOTES ${d_NOTES})
+    string(APPEND cmmdc_dpkg "${package}|${d_version}|${d_built_by}\n")
   endif()
 endmacro()
 
+set(cmmdc_dpkg "")
 set(cmmdc_gcc_licence "GPL-3.0-or-later WITH GCC-exception-3.1")
-set(cmmdc_libgcc LICENCE "${cmmdc_gcc_licence} AND LGPL-2.1-or-later" BUILT_USING "gcc-[0-9]+"
-  TEXTS GPL-3 LGPL-2.1 NOTES gcc.txt soft-fp.txt)
-set(cmmdc_libstdcxx LICENCE "${cmmdc_gcc_licence} AND GPL-2.0-or-later WITH GCC-exception-2.0" USES "libstdc++.a"
-  BUILT_USING "gcc-[0-9]+" TEXTS GPL-3 GPL-2 NOTES gcc.txt cp-demangle.txt stl.txt)
+set(cmmdc_libgcc LICENCE "${cmmdc_gcc_licence}" BUILT_USING "gcc-[0-9]+" NOTES gcc.txt soft-fp.txt)
+set(cmmdc_libstdcxx LICENCE "${cmmdc_gcc_licence}" USES "libstdc++.a" BUILT_USING "gcc-[0-9]+"
+  NOTES gcc.txt cp-demangle.txt stl.txt)
 string(REGEX MATCH "^[0-9]+" cmmdc_gcc "${CMAKE_CXX_COMPILER_VERSION}")
 set(cmmdc_declared OFF)
 set(cmmdc_not_debian OFF)
@@ -128,7 +133,7 @@ elseif(CMMDC_LIBC STREQUAL "gnu" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     set(cmmdc_libc_notes glibc-static.txt)
   endif()
   cmmdc_debian_part(libc6-dev${cmmdc_arch} LICENCE LGPL-2.1-or-later BUILT_USING glibc
-    USES "${cmmdc_libc}" TEXTS LGPL-2.1 NOTES ${cmmdc_libc_notes})
+    USES "${cmmdc_libc}" NOTES ${cmmdc_libc_notes})
   set(cmmdc_libgcc_uses "libgcc.a and GCC's start-up files")
   if(CMMDC_STATIC_RUNTIME)
     set(cmmdc_libgcc_uses "libgcc.a, libgcc_eh.a and GCC's start-up files")

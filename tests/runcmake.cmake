@@ -1,18 +1,18 @@
-# Runs one of configure's cases, in the manner of CMake's RunCMake tests,
-# as ctest runs it:
+# Runs a case in the manner of CMake's RunCMake tests, as ctest runs it:
 #
-#   cmake -DCASE=NAME -DSOURCE=DIR -DSCRATCH=DIR -DTHIS_BUILD=WORDS -DGENERATOR=WORDS -P configure.cmake
+#   cmake -DCASE=KIND/NAME -DSOURCE=DIR -DSCRATCH=DIR [-DTHIS_BUILD=WORDS -DGENERATOR=WORDS]
+#         -P runcmake.cmake
 #
-# The case is configure/NAME.cmake: commands it runs in a new folder, each
-# followed by what it must give. It has, besides the two below, `build`,
-# a new build folder in SCRATCH; SOURCE, cmmdc's sources; `this_build`,
-# the words that configure a build with this build's generator and
-# toolchain, and `generator`, with its generator alone (WORDS are joined by
-# "|").
+# The case is the file KIND/NAME.cmake here (configure/, notices/):
+# commands it runs, each followed by what it must give. It has, besides
+# the two below, `build`, a new folder in SCRATCH; `here`, the case's
+# folder; SOURCE, cmmdc's sources; `this_build`, the words that configure
+# a build with this build's generator and toolchain, and `generator`, with
+# its generator alone (WORDS are joined by "|").
 #
 #   run([ENV NAME=VALUE...] [INPUT TEXT] COMMAND...)
-#                                         runs COMMAND with those variables
-#                                         set, TEXT on its standard input
+#                                         runs COMMAND in SCRATCH with those
+#                                         variables set, TEXT on its input
 #   expect(PASSES|FAILS [SAYS TEXT...] [NOT TEXT...])
 #                                         of the last run: that it passed or
 #                                         failed, and said each TEXT of SAYS
@@ -20,10 +20,7 @@
 #                                         ends taken as one blank
 cmake_minimum_required(VERSION 3.21)
 
-function(fail)
-  string(JOIN "" why ${ARGN})
-  message(FATAL_ERROR "${why}")
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/fail.cmake)
 
 # In `out` what `text` says, its blanks and line ends as one blank.
 function(squeezed out text)
@@ -88,4 +85,6 @@ set(build "${SCRATCH}/build")
 file(MAKE_DIRECTORY "${build}")
 string(REPLACE "|" ";" this_build "${THIS_BUILD}")
 string(REPLACE "|" ";" generator "${GENERATOR}")
-include("${CMAKE_CURRENT_LIST_DIR}/configure/${CASE}.cmake")
+set(here "${CMAKE_CURRENT_LIST_DIR}/${CASE}")
+get_filename_component(here "${here}" DIRECTORY)
+include("${CMAKE_CURRENT_LIST_DIR}/${CASE}.cmake")
