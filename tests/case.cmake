@@ -66,9 +66,11 @@ endmacro()
 
 # Runs PROGRAM (through LAUNCHER, and the build's emulator) with ARGS and
 # INPUT on its standard input, its standard output TO where it says
-# (pipe, typed with STEPS, or output_to.sh's), then in run_output what
-# arrived there, in run_error what it wrote on standard error, and in
-# run_status its exit status or the signal that ended it.
+# (pipe, typed with STEPS, or output_to.sh's), then in run_output and
+# run_hex what arrived there, in run_error what it wrote on standard
+# error, and in run_status its exit status or the signal that ended it.
+# TO numbers reads the pipe as CMake does, which is quicker but drops a CR
+# before an LF: for the numbers alone.
 function(run_cmmdc)
   cmake_parse_arguments(r "" "PROGRAM;INPUT;TO;HOLDS" "ARGS;LAUNCHER;STEPS" ${ARGN})
   set(command ${r_LAUNCHER} ${EMULATOR} "${r_PROGRAM}" ${r_ARGS})
@@ -86,6 +88,13 @@ function(run_cmmdc)
     if(NOT reader EQUAL 0)
       fail("the pipe's reader (${PIPE_READER}): expected it to pass; it ended with ${reader}: ${error}")
     endif()
+  elseif(r_TO STREQUAL "numbers")
+    execute_process(COMMAND ${command} INPUT_FILE "${in}" OUTPUT_VARIABLE output ERROR_VARIABLE error
+      RESULT_VARIABLE status)
+    set(run_output "${output}" PARENT_SCOPE)
+    set(run_error "${error}" PARENT_SCOPE)
+    set(run_status "${status}" PARENT_SCOPE)
+    return()
   elseif(r_TO STREQUAL "typed")
     list(LENGTH r_STEPS steps)
     execute_process(COMMAND "${SH}" "${tests}/typist.sh" "${SCRATCH}" ${steps} ${r_STEPS} ${command}
@@ -256,19 +265,21 @@ elseif(KIND STREQUAL "sweep")
   # The form of every answer but two zeros', in plain decimal: a minus
   # only when negative, no leading zeros.
   set(number "(0|-?[1-9][0-9]*)")
-  native(line_end "\n")
   set(x ${NAME})
   string(REGEX REPLACE "^minus" "-" x "${x}")
   foreach(y IN LISTS row_values)
-    run_cmmdc(PROGRAM "${PROGRAM}" INPUT "${x}\n${y}\n" TO pipe)
+    run_cmmdc(PROGRAM "${PROGRAM}" INPUT "${x}\n${y}\n" TO numbers)
     set(what "a=${x} b=${y}")
+    shown(said "${run_output}")
     if(x STREQUAL "0" AND y STREQUAL "0")
-      expect_answer("${what}" "a=b=Nu se poate calcula cmmmccmmdc=0" 0)
+      if(NOT run_output STREQUAL "a=b=Nu se poate calcula cmmmccmmdc=0" OR NOT run_status STREQUAL "0")
+        fail("${what}: expected \"a=b=Nu se poate calcula cmmmccmmdc=0\" and status 0; found ${said}, "
+          "status ${run_status}")
+      endif()
       continue()
     endif()
-    shown(said "${run_output}")
     if(NOT run_status STREQUAL "0" OR NOT run_error STREQUAL "" OR
-       NOT run_output MATCHES "^a=b=cmmdc=${number}${line_end}cmmmc=${number}$")
+       NOT run_output MATCHES "^a=b=cmmdc=${number}\ncmmmc=${number}$")
       fail("${what}: expected \"a=b=cmmdc=C\\ncmmmc=M\", status 0 and nothing on standard error; found ${said}, "
         "status ${run_status}, and on standard error '${run_error}'")
     endif()
