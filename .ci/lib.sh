@@ -44,10 +44,12 @@ must_run_of() {  # leg $1's kinds, joined by ";"
 release_presets() {
   cmake -P "$ci_dir/../cmake/packaging/release.cmake" 2>&1 | awk '{ print $1 }'
 }
-# The legs, a line each: the presets, then .ci/run's own.
+# The legs, a line each, the longest first: the release leg, the presets,
+# then .ci/run's other own.
 all_legs() {
+  echo release
   cmake --list-presets=configure 2>/dev/null | sed -n 's/^ *"\([^"]*\)".*/\1/p'
-  printf '%s\n' release parent parent-all format
+  printf '%s\n' parent parent-all format
 }
 # The presets whose glibc archives .ci/reproducible rebuilds, untested, in
 # each tree beside the release set.

@@ -29,7 +29,7 @@ function(squeezed out text)
 endfunction()
 
 function(run)
-  cmake_parse_arguments(r "" "INPUT" "ENV;COMMAND" ${ARGN})
+  cmake_parse_arguments(PARSE_ARGV 0 r "" "INPUT" "ENV;COMMAND")  # a ";" in an argument stays
   file(WRITE "${SCRATCH}/input" "${r_INPUT}")
   execute_process(COMMAND "${CMAKE_COMMAND}" -E env ${r_ENV} ${r_COMMAND} WORKING_DIRECTORY "${SCRATCH}"
     INPUT_FILE "${SCRATCH}/input" RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
