@@ -54,7 +54,8 @@ else()
   list(APPEND files ${lines})
   set(own "${build}/")
 endif()
-list(TRANSFORM files REPLACE "[(][^()]*[)]$" "")  # an archive's member
+# An archive's member, whose own path (lld's) may hold parentheses too.
+list(TRANSFORM files REPLACE "^(.*[.]a)[(].*[)]$" "\\1")
 list(REMOVE_DUPLICATES files)
 
 set(declared "")

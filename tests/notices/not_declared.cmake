@@ -3,4 +3,4 @@
 file(WRITE "${build}/cmmdc-runtime.txt" "libc ^(libc[.]a|Scrt1[.]o)$\n")
 run(COMMAND "${CMAKE_COMMAND}" "-DBUILD=${build}" "-DREPORT=${here}/link.map" "-DSCRATCH=${SCRATCH}/notices"
   -P "${SOURCE}/tests/notices.cmake")
-expect(FAILS SAYS "gave something, and not declared" "? /opt/gcc/lib/libstdc++.a")
+expect(FAILS SAYS "gave something, and not declared" "? /opt/gcc (12) [x86_64]/lib/libstdc++.a")
