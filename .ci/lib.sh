@@ -85,10 +85,13 @@ fetch_tools_for() {
     if ! cmp -s "$ci_dir/node/$tool/package-lock.json" "$tools/$tool/package-lock.json" ||
       ! [ -d "$tools/$tool/node_modules" ]; then
       echo "Fetching $tool into $tools/$tool"
-      rm -rf "${tools:?}/$tool" && mkdir "$tools/$tool" &&
+      if ! { rm -rf "${tools:?}/$tool" && mkdir "$tools/$tool" &&
         cp "$ci_dir/node/$tool/package.json" "$ci_dir/node/$tool/package-lock.json" "$tools/$tool/" &&
-        (cd "$tools/$tool" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error) >"$tools/$tool.log" 2>&1 ||
-        { cat "$tools/$tool.log"; rm -rf "${tools:?}/$tool"; return 1; }
+        (cd "$tools/$tool" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error) >"$tools/$tool.log" 2>&1; }; then
+        cat "$tools/$tool.log"
+        rm -rf "${tools:?}/$tool"
+        return 1
+      fi
     fi
   done
 }
@@ -142,9 +145,13 @@ side_by_side() {
 # A wine prefix of its own in $1 for the tests, made away from any pipe: a
 # wineserver that a test started holds its stderr open for seconds after
 # it ends, which stalls every test. Its crash debugger off, or a crash
-# could pass for success. `wineserver -k` stops it.
-wine_prefix() {
+# could pass for success. `wineserver -k` stops it. wine_env sets the
+# environment that runs wine with it.
+wine_env() {
   export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+}
+wine_prefix() {
+  wine_env "$1"
   mkdir "$WINEPREFIX" && wineserver -p </dev/null >/dev/null && wineboot -i </dev/null >/dev/null 2>&1 &&
     /usr/lib/wine/wine64 reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' \
       /v Debugger /t REG_SZ /d false /f </dev/null >/dev/null 2>&1
