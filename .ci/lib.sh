@@ -95,12 +95,13 @@ fetch_tools_for() {
     fi
   done
 }
-# The folder of the pinned Zig fetched into $1, and its cache beside it.
+# The folder of the pinned Zig fetched into $1.
 zig_of() {
   local package
   package=$(cmake -P "$ci_dir/../cmake/toolchains/zig-pinned.cmake" 2>&1 | awk '{ print $1 }')
   echo "$1/zig/node_modules/$package"
 }
+# Zig's cache beside the tools fetched into $1.
 use_zig_cache_of() {
   export ZIG_GLOBAL_CACHE_DIR="$1/zig-cache" ZIG_LOCAL_CACHE_DIR="$1/zig-cache"
 }

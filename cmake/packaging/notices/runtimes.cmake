@@ -4,9 +4,9 @@
 # as FROM), the notes here that say what else it asks (NOTES; they may
 # name CODE_SOURCE and CODE_VERSION), what cmmdc takes of it (USES), and
 # for tests/notices.cmake MATCH: "dpkg", or a pattern of the names of the
-# files it gives the link. Any
-# other toolchain's notices say they are incomplete, and so do a declared
-# one's where a file is missing, which fails its package tests.
+# files it gives the link. Any other toolchain's notices say they are
+# incomplete, and so do a declared one's where a file is missing, which
+# fails its package tests.
 
 # A Debian package's part, at the version dpkg has, with its copyright
 # file, and the texts of its licences from /usr/share/common-licenses, to
